@@ -1,0 +1,11 @@
+# libFuzzer targets, one per fuzz/*_fuzz.cpp, built with clang.
+file(GLOB ZARN_FUZZERS CONFIGURE_DEPENDS fuzz/*_fuzz.cpp)
+foreach(source IN LISTS ZARN_FUZZERS)
+  get_filename_component(name ${source} NAME_WE)
+  file(GLOB fakes CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fakes/*.cpp)
+  add_executable(${name} ${source} ${fakes})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE zarn_native)
+endforeach()

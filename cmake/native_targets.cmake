@@ -1,0 +1,22 @@
+# Engine tests: every tests/engine/*_test.cpp in one executable, with the fakes.
+file(GLOB ZARN_ENGINE_TESTS CONFIGURE_DEPENDS tests/engine/*_test.cpp tests/fakes/*.cpp)
+add_executable(engine_tests ${ZARN_ENGINE_TESTS})
+target_compile_options(engine_tests PRIVATE ${ZARN_WARNINGS})
+target_include_directories(engine_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(engine_tests PRIVATE zarn_native gmock gtest_main)
+add_test(NAME engine_tests COMMAND engine_tests)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  file(GLOB ZARN_BENCHMARKS CONFIGURE_DEPENDS bench/*_bench.cpp tests/fakes/*.cpp)
+  add_executable(zarn_bench ${ZARN_BENCHMARKS})
+  target_include_directories(zarn_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(zarn_bench PRIVATE ${ZARN_WARNINGS})
+  target_link_libraries(zarn_bench PRIVATE zarn_native benchmark::benchmark_main)
+endif()
+
+foreach(extra IN ITEMS tools)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${extra}/native.cmake)
+    include(${PROJECT_SOURCE_DIR}/${extra}/native.cmake)
+  endif()
+endforeach()

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/date_time.h"
+
+namespace zarn {
+
+class TZarnManage;
+
+// One scheduled job: its texts from the schedule file, the slot arrays parsed
+// from its five schedule fields, its run counters and its last result.
+class TCronTask {
+ public:
+  explicit TCronTask(TZarnManage& manager);
+
+  // --- Setters of the schedule file's values ---
+  void SetName(const std::string& text);
+  void SetCommand(const std::string& text);
+  void SetParameter(const std::string& text) { FParameter = text; }
+  void SetDefaultDir(const std::string& text);
+  void SetMinute(const std::string& text);
+  void SetHour(const std::string& text);
+  void SetDayOfMonth(const std::string& text);
+  void SetMonth(const std::string& text);
+  void SetDayOfWeek(const std::string& text);
+
+  // --- Running ---
+  // Launches the command once through the shell, counts and logs the result.
+  void Execute();
+  bool IsDue(TDateTime moment);
+  std::string GetResultText() const;
+  void LogResultText();
+  void DumpSlots();
+
+  // What the thread base gave: a task asked to end does nothing more.
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+
+  bool IsMinute(std::uint16_t value) const;
+  bool IsHour(std::uint16_t value) const;
+  bool IsDayOfMonth(std::uint16_t value) const;
+  bool IsMonth(std::uint16_t value) const;
+  bool IsDayOfWeek(std::uint16_t value) const;
+
+  // --- Read access ---
+  TZarnManage& Manager() const { return FManager; }
+  std::int32_t RunCount() const { return FRunCount; }
+  std::int32_t ErrorCount() const { return FErrorCount; }
+  std::int32_t ResultCode() const { return FResultCode; }
+  TDateTime LastRun() const { return FLastRun; }
+  const std::string& ResultText() const { return FResultText; }
+  const std::string& Name() const { return FName; }
+  const std::string& Command() const { return FCommand; }
+  const std::string& Parameter() const { return FParameter; }
+  const std::string& DefaultDir() const { return FDefaultDir; }
+  const std::string& Minute() const { return FMinute; }
+  const std::string& Hour() const { return FHour; }
+  const std::string& DayOfMonth() const { return FDayOfMonth; }
+  const std::string& Month() const { return FMonth; }
+  const std::string& DayOfWeek() const { return FDayOfWeek; }
+
+ private:
+  TZarnManage& FManager;
+  std::int32_t FRunCount = 0;
+  std::int32_t FErrorCount = 0;
+  std::array<std::uint8_t, 60> arMinute{};      // 0..59
+  std::array<std::uint8_t, 31> arDayOfMonth{};  // 1..31
+  std::array<std::uint8_t, 24> arHour{};        // 0..23
+  std::array<std::uint8_t, 12> arMonth{};       // 1..12
+  std::array<std::uint8_t, 7> arDayOfWeek{};    // 0 (Sunday)..6
+  std::int32_t FResultCode = 0;
+  TDateTime FLastRun = 0;
+  std::string FResultText;
+  std::string FName;
+  std::string FCommand;
+  std::string FParameter;
+  std::string FDefaultDir;
+  std::string FMinute;
+  std::string FHour;
+  std::string FDayOfMonth;
+  std::string FMonth;
+  std::string FDayOfWeek;
+
+  bool FTerminated = false;
+};
+
+}  // namespace zarn

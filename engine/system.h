@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/date_time.h"
+
+namespace zarn {
+
+// A main-thread timer. Setting the interval it already has changes nothing;
+// setting another restarts the countdown. Enabling starts a countdown of one
+// interval, disabling stops it.
+class ITimer {
+ public:
+  virtual ~ITimer() = default;
+  virtual void SetInterval(std::uint32_t milliseconds) = 0;
+  virtual std::uint32_t Interval() const = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
+};
+
+// One record at a time to the system's application event log.
+class IEventLogWriter {
+ public:
+  virtual ~IEventLogWriter() = default;
+  virtual void SetEventID(std::uint32_t id) = 0;
+  virtual void WriteEvent(const std::string& text) = 0;
+};
+
+// Everything the engine needs of the operating system. Texts are bytes in the
+// ANSI code page; paths are passed to the system unchanged.
+class ISystem {
+ public:
+  virtual ~ISystem() = default;
+
+  // Local time now.
+  virtual TDateTime Now() = 0;
+  // The user's short date, a space and long time; the time left out at
+  // exactly midnight.
+  virtual std::string DateTimeText(TDateTime value) = 0;
+
+  // Opens a file through the shell with its default verb; above 32 is success.
+  virtual std::int32_t ShellRun(const std::string& file, const std::string& parameters,
+                                const std::string& directory, int showCommand) = 0;
+
+  // True for an existing file, false for a directory or nothing.
+  virtual bool FileExists(const std::string& path) = 0;
+  // Last-write time of the first entry matching path, local time to two
+  // seconds; 0 when there is none.
+  virtual TDateTime FileModifiedTime(const std::string& path) = 0;
+  // The whole file, opened while others may read and write it; an empty text
+  // when it cannot be opened.
+  virtual std::string LoadFile(const std::string& path) = 0;
+  // Creates a directory with its missing parents; failures are not reported.
+  virtual void ForceDirectories(const std::string& directory) = 0;
+  // Appends bytes, creating the file when missing; throws EInOutError with
+  // the system's message.
+  virtual void AppendToFile(const std::string& path, const std::string& bytes) = 0;
+  // The executable's directory with a trailing backslash.
+  virtual std::string AppDir() = 0;
+
+  // UTF-16 to the ANSI code page; unmappable characters become its default.
+  virtual std::string WideToAnsi(std::u16string_view text) = 0;
+  // Whether the byte starts a double-byte character in the ANSI code page,
+  // so that a trailing byte that equals "\\" is not taken for one.
+  virtual bool IsLeadByte(unsigned char byte) = 0;
+
+  // A timer calling onTick on the main thread. An exception leaving onTick is
+  // shown to the user and the timer keeps running.
+  virtual std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) = 0;
+  // The event-log writer, with the product name as source; null where the
+  // system has no event log.
+  virtual std::unique_ptr<IEventLogWriter> CreateEventLogWriter() = 0;
+  // Sends a message to the owner window and returns when it was handled.
+  virtual void SendToOwner(std::uint32_t message) = 0;
+};
+
+}  // namespace zarn

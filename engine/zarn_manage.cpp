@@ -1,0 +1,107 @@
+#include "engine/zarn_manage.h"
+
+#include <cmath>
+
+#include "engine/cron_task.h"
+#include "engine/errors.h"
+#include "engine/format.h"
+
+namespace zarn {
+namespace {
+
+// A backslash that is not the second byte of a double-byte character.
+bool EndsWithPathDelimiter(ISystem& system, const std::string& text) {
+  bool delimiter = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (system.IsLeadByte(byte) && i + 1 < text.size()) {
+      delimiter = false;
+      ++i;
+    } else {
+      delimiter = byte == '\\';
+    }
+  }
+  return delimiter;
+}
+
+// Hundredths of a day, the low 32 bits of the truncated value.
+std::uint32_t EventIdFor(TDateTime moment) {
+  const double hundredths = std::trunc(moment * 100.0);
+  if (!std::isfinite(hundredths) || std::fabs(hundredths) > 9.0e18) return 0;
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(hundredths));
+}
+
+}  // namespace
+
+TZarnManage::TZarnManage(ISystem& system) : FSystem(system) {
+  FEncoding = "UTF-8";
+  FLogLevel = llInfo;
+  FEventLog = FSystem.CreateEventLogWriter();
+  if (!FEventLog) FWriteToEventLog = false;
+  FTimer = FSystem.CreateTimer([this] { CheckTasks(); });
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(60000);
+}
+
+TZarnManage::~TZarnManage() {
+  FEventLog.reset();
+  ClearTasks();
+  FTimer.reset();
+}
+
+std::string TZarnManage::LogDir() {
+  std::string directory = FLogDirText;
+  if (directory.empty()) {
+    directory = FSystem.AppDir() + "log\\";
+  } else if (!EndsWithPathDelimiter(FSystem, directory)) {
+    directory += '\\';
+  }
+  FSystem.ForceDirectories(directory);
+  return directory;
+}
+
+std::string TZarnManage::LogFileName() {
+  return LogDir() + FormatIsoDate(FSystem.Now()) + ".log";
+}
+
+void TZarnManage::Logger(const std::string& message) {
+  if (FEventLog && FWriteToEventLog) {
+    FEventLog->SetEventID(EventIdFor(FSystem.Now()));
+    FEventLog->WriteEvent(message);
+  }
+  const std::string path = LogFileName();
+  FSystem.AppendToFile(path, FSystem.DateTimeText(FSystem.Now()) + "\t" + message + "\r\n");
+}
+
+void TZarnManage::ClearTasks() {
+  for (size_t i = FTasks.size(); i-- > 0;) {
+    FTasks[i]->Terminate();
+    FTasks.erase(FTasks.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  FLastTask = nullptr;
+  ++FTasksGeneration;
+}
+
+std::string TZarnManage::GetLastResultText() const {
+  return FLastTask ? FLastTask->GetResultText() : std::string();
+}
+
+void TZarnManage::OnUpdate() { FSystem.SendToOwner(WM_TASKS_UPDATED); }
+
+void TZarnManage::OnReload() {
+  FSystem.SendToOwner(WM_TASKS_RELOADED);
+  OnUpdate();
+}
+
+void TZarnManage::SetFileName(const std::string& path) {
+  FFileName = path;
+  if (!FSystem.FileExists(path)) {
+    const std::string format = FSystem.WideToAnsi(u"設定ファイル( %s )が見つかりませんでした。");
+    throw Exception(Format(format.c_str(), path.c_str()));
+  }
+  ParseFile(path);
+  FFileTimeStamp = FSystem.FileModifiedTime(path);
+  OnReload();
+}
+
+}  // namespace zarn

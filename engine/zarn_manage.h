@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/date_time.h"
+#include "engine/system.h"
+
+namespace zarn {
+
+class TCronTask;
+
+enum TLogLevel : std::uint8_t { llInfo = 0, llDebug = 1 };
+
+// Window messages to the owner, without parameters.
+constexpr std::uint32_t WM_TASKS_UPDATED = 0x0400 + 10;
+constexpr std::uint32_t WM_TASKS_RELOADED = 0x0400 + 11;
+
+// The scheduler: owns the tasks of one schedule file, checks them once a
+// minute on its timer, runs the due ones and writes the run log.
+class TZarnManage {
+ public:
+  using TaskList = std::vector<std::unique_ptr<TCronTask>>;
+
+  explicit TZarnManage(ISystem& system);
+  ~TZarnManage();
+  TZarnManage(const TZarnManage&) = delete;
+  TZarnManage& operator=(const TZarnManage&) = delete;
+
+  // --- Properties ---
+  bool Enabled() const;
+  void SetEnabled(bool value);
+  const std::string& FileName() const { return FFileName; }
+  // Reads the file at once; throws Exception when it is missing or unreadable.
+  void SetFileName(const std::string& path);
+  TDateTime FileTimeStamp() const { return FFileTimeStamp; }
+  void SetFileTimeStamp(TDateTime value) { FFileTimeStamp = value; }
+  // Today's log file; resolving it creates the log directory.
+  std::string LogFileName();
+  // The resolved log directory, with a trailing backslash; creates it.
+  std::string LogDir();
+  void SetLogDir(const std::string& text) { FLogDirText = text; }
+  const std::string& LogDirText() const { return FLogDirText; }
+  const std::string& Encoding() const { return FEncoding; }
+  TLogLevel LogLevel() const { return FLogLevel; }
+  void SetLogLevel(TLogLevel level) { FLogLevel = level; }
+  bool WriteToEventLog() const { return FWriteToEventLog; }
+  void SetWriteToEventLog(bool value) { FWriteToEventLog = value; }
+  IEventLogWriter* EventLog() const { return FEventLog.get(); }
+  const std::string& FormatVersion() const { return FFormatVersion; }
+  const TaskList& Tasks() const { return FTasks; }
+  bool Aligning() const { return FAligning; }
+  const ITimer& Timer() const { return *FTimer; }
+
+  // --- Operations ---
+  // Sets the timer's interval from the current second; returns Aligning.
+  bool SyncTimer();
+  // The timer's handler.
+  void CheckTasks();
+  void ClearTasks();
+  void ParseFile(const std::string& path);
+  TCronTask* GetLastTask() const { return FLastTask; }
+  void SetLastTask(TCronTask* task) { FLastTask = task; }
+  std::string GetLastResultText() const;
+  void OnUpdate();
+  void OnReload();
+  // Appends one stamped line to today's log file (and to the event log when
+  // mirroring is on); throws EInOutError when the file cannot be written.
+  void Logger(const std::string& message);
+  // Counts every emptying of the task list, so that a holder of task
+  // references can tell they are gone.
+  std::uint64_t TasksGeneration() const { return FTasksGeneration; }
+
+  ISystem& System() const { return FSystem; }
+
+ private:
+  ISystem& FSystem;
+
+  bool FAligning = false;
+  std::unique_ptr<ITimer> FTimer;
+  TLogLevel FLogLevel = llInfo;
+  std::string FFormatVersion;
+  std::string FFileName;
+  std::string FLogDirText;
+  std::string FEncoding;
+  TDateTime FFileTimeStamp = 0;
+  std::unique_ptr<IEventLogWriter> FEventLog;
+  TCronTask* FLastTask = nullptr;
+  bool FWriteToEventLog = false;
+  TaskList FTasks;
+
+  std::uint64_t FTasksGeneration = 0;
+
+  friend class TZarntabParser;
+  friend class ScheduleReading;
+};
+
+}  // namespace zarn

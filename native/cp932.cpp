@@ -1,0 +1,72 @@
+#include "native/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace zarn {
+namespace {
+
+class IconvHandle {
+ public:
+  IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("no conversion from ") + from + " to " + to);
+    }
+  }
+  ~IconvHandle() { iconv_close(handle_); }
+  IconvHandle(const IconvHandle&) = delete;
+  IconvHandle& operator=(const IconvHandle&) = delete;
+  iconv_t get() const { return handle_; }
+
+ private:
+  iconv_t handle_;
+};
+
+// Converts unit by unit so that one unmappable or broken sequence costs one
+// "?" and the rest still converts.
+std::string Convert(const char* to, const char* from, const char* data, size_t size,
+                    size_t unit) {
+  IconvHandle cd(to, from);
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(data);
+  size_t inLeft = size;
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, static_cast<size_t>(outPtr - buffer));
+    if (rc == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      out.push_back('?');
+      const size_t skip = inLeft < unit ? inLeft : unit;
+      in += skip;
+      inLeft -= skip;
+      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsCp932LeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::string Utf16ToCp932(std::u16string_view text) {
+  return Convert("CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()),
+                 text.size() * sizeof(char16_t), sizeof(char16_t));
+}
+
+std::string Cp932ToUtf8(std::string_view text) {
+  return Convert("UTF-8", "CP932", text.data(), text.size(), 1);
+}
+
+std::string Utf8ToCp932(std::string_view text) {
+  return Convert("CP932", "UTF-8", text.data(), text.size(), 1);
+}
+
+}  // namespace zarn

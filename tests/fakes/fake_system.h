@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/system.h"
+
+namespace zarn::testing {
+
+class FakeSystem;
+
+class FakeTimer : public ITimer {
+ public:
+  FakeTimer(FakeSystem& system, std::function<void()> onTick);
+  ~FakeTimer() override;
+  void SetInterval(std::uint32_t milliseconds) override;
+  std::uint32_t Interval() const override { return interval_; }
+  void SetEnabled(bool enabled) override;
+  bool Enabled() const override { return enabled_; }
+
+  std::int64_t due() const { return due_; }
+  void Fire();
+
+ private:
+  FakeSystem& system_;
+  std::function<void()> onTick_;
+  std::uint32_t interval_ = 1000;
+  bool enabled_ = false;
+  std::int64_t due_ = 0;
+};
+
+struct Launch {
+  std::string file;
+  std::string parameters;
+  std::string directory;
+  int showCommand = 0;
+};
+
+struct EventRecord {
+  std::uint32_t id = 0;
+  std::string text;
+};
+
+// A system under the test's control: wall clock and monotonic clock in
+// milliseconds, files in memory, launches recorded, timers fired by Run*.
+class FakeSystem : public ISystem {
+ public:
+  FakeSystem();
+  ~FakeSystem() override;
+
+  // --- ISystem ---
+  TDateTime Now() override;
+  std::string DateTimeText(TDateTime value) override;
+  std::int32_t ShellRun(const std::string& file, const std::string& parameters,
+                        const std::string& directory, int showCommand) override;
+  bool FileExists(const std::string& path) override;
+  TDateTime FileModifiedTime(const std::string& path) override;
+  std::string LoadFile(const std::string& path) override;
+  void ForceDirectories(const std::string& directory) override;
+  void AppendToFile(const std::string& path, const std::string& bytes) override;
+  std::string AppDir() override { return appDir; }
+  std::string WideToAnsi(std::u16string_view text) override;
+  bool IsLeadByte(unsigned char byte) override;
+  std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override;
+  std::unique_ptr<IEventLogWriter> CreateEventLogWriter() override;
+  void SendToOwner(std::uint32_t message) override;
+
+  // --- Clock ---
+  // Sets the wall clock (and leaves the monotonic clock where it is).
+  void SetNow(const DateTimeParts& parts);
+  void SetNow(TDateTime value);
+  // Moves the wall clock without time passing (the user sets the clock).
+  void ShiftWallClock(std::int64_t milliseconds) { wallOffsetMs_ += milliseconds; }
+  // Lets time pass: both clocks move, no timer fires.
+  void Sleep(std::int64_t milliseconds) { monotonicMs_ += milliseconds; }
+  std::int64_t MonotonicMs() const { return monotonicMs_; }
+  std::int64_t WallMs() const { return monotonicMs_ + wallOffsetMs_; }
+  // Lets time pass up to the given monotonic moment, firing every timer that
+  // falls due on the way, each late by timerLateness() milliseconds.
+  void RunUntil(std::int64_t monotonicMs);
+  void RunFor(std::int64_t milliseconds) { RunUntil(monotonicMs_ + milliseconds); }
+  std::function<std::int64_t()> timerLateness;
+
+  // --- Files ---
+  void PutFile(const std::string& path, const std::string& content, TDateTime modified);
+  void RemoveFile(const std::string& path);
+  std::map<std::string, std::string> files;
+  std::map<std::string, TDateTime> modifiedTimes;
+  std::set<std::string> directories;
+  std::vector<std::string> createdDirectories;
+  // Paths (files or directory prefixes) whose writes fail with this message.
+  std::set<std::string> unwritable;
+  std::string writeErrorMessage = "Access is denied";
+  std::set<std::string> unreadable;
+
+  // --- Launches ---
+  std::vector<Launch> launches;
+  std::function<std::int32_t(const Launch&)> launchResult;
+
+  // --- Event log ---
+  bool hasEventLog = true;
+  std::vector<EventRecord> events;
+
+  // --- Owner window ---
+  std::vector<std::uint32_t> ownerMessages;
+  std::function<void(std::uint32_t)> onOwnerMessage;
+
+  // --- What the user would have seen ---
+  std::vector<std::string> shownErrors;
+
+  std::string appDir = "C:\\zarn\\";
+
+ private:
+  friend class FakeTimer;
+  std::int64_t monotonicMs_ = 0;
+  std::int64_t wallOffsetMs_ = 0;
+  std::vector<FakeTimer*> timers_;
+};
+
+// Lines of a log file without their date-time stamp and tab, CRLF removed.
+std::vector<std::string> LogMessages(const std::string& fileContent);
+
+}  // namespace zarn::testing

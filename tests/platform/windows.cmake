@@ -1,0 +1,1 @@
+zarn_windows_tests(platform_tests ${PROJECT_SOURCE_DIR}/tests/platform)
