@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class TZarnManage {
   // Counts every emptying of the task list, so that a holder of task
   // references can tell they are gone.
   std::uint64_t TasksGeneration() const { return FTasksGeneration; }
+  // The last minute checked (minutes since the date-time epoch), if any, and
+  // the moment its tasks were asked at.
+  std::optional<std::int64_t> LastCheckedMinute() const { return FLastCheckedMinute; }
+  TDateTime LastCheckMoment() const { return FLastCheckMoment; }
 
   ISystem& System() const { return FSystem; }
 
@@ -92,6 +97,14 @@ class TZarnManage {
   TaskList FTasks;
 
   std::uint64_t FTasksGeneration = 0;
+  std::optional<std::int64_t> FLastCheckedMinute;
+  TDateTime FLastCheckMoment = 0;
+  bool FFirstCheckPending = false;
+  bool FChecking = false;
+
+  void CheckMinute(TDateTime moment);
+  void AimTimer();
+  std::int64_t WallMs();
 
   friend class TZarntabParser;
   friend class ScheduleReading;

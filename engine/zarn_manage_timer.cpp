@@ -1,33 +1,102 @@
+#include <cmath>
+
 #include "engine/cron_task.h"
 #include "engine/format.h"
+#include "engine/minute_plan.h"
 #include "engine/zarn_manage.h"
 
 namespace zarn {
+namespace {
+
+constexpr std::uint32_t kCheckingInterval = 60000;
+constexpr std::uint32_t kAligningInterval = 2000;
+// An overdue check still goes through the message loop first.
+constexpr std::int64_t kMinimumDelayMs = 100;
+constexpr double kMsPerDay = 86400000.0;
+
+TDateTime MinuteStart(std::int64_t minute) { return static_cast<double>(minute) * 60000.0 / kMsPerDay; }
+
+}  // namespace
 
 bool TZarnManage::Enabled() const { return FTimer->Enabled(); }
 
 void TZarnManage::SetEnabled(bool value) {
-  if (value) SyncTimer();
+  if (value) {
+    FFirstCheckPending = true;
+    SyncTimer();
+  }
   FTimer->SetEnabled(value);
 }
 
 bool TZarnManage::SyncTimer() {
   const int second = DecodeDateTime(FSystem.Now()).second;
-  FTimer->SetInterval(second >= 2 && second <= 14 ? 60000 : 2000);
-  FAligning = FTimer->Interval() == 2000;
+  FTimer->SetInterval(second >= 2 && second <= 14 ? kCheckingInterval : kAligningInterval);
+  FAligning = FTimer->Interval() == kAligningInterval;
   return FAligning;
 }
 
+std::int64_t TZarnManage::WallMs() { return std::llround(FSystem.Now() * kMsPerDay); }
+
 void TZarnManage::CheckTasks() {
-  if (SyncTimer()) return;
+  // A launch can pump messages; a tick arriving then must not start a check.
+  if (FChecking) return;
+  FChecking = true;
+  struct EndOfTick {
+    TZarnManage& manager;
+    ~EndOfTick() {
+      manager.FChecking = false;
+      manager.AimTimer();
+    }
+  } endOfTick{*this};
+
+  if (FFirstCheckPending) {
+    if (SyncTimer()) return;
+    FFirstCheckPending = false;
+    const std::int64_t current = MinuteOf(WallMs());
+    // A restart inside a minute already checked must not run it twice.
+    const bool alreadyChecked = FLastCheckedMinute && current <= *FLastCheckedMinute &&
+                                current >= *FLastCheckedMinute - kMaxSetBackMinutes;
+    if (!alreadyChecked) FLastCheckedMinute = current - 1;
+  }
+
+  std::int64_t nowMs = WallMs();
+  MinutePlan plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+  if (plan.kind == MinutePlan::Kind::kClockSetBack) {
+    Logger(Format("clock set back to %s: checking goes on from this minute.",
+                  FSystem.DateTimeText(FSystem.Now()).c_str()));
+    FLastCheckedMinute = MinuteOf(nowMs) - 1;
+    plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+  } else if (plan.kind == MinutePlan::Kind::kSkipForward) {
+    Logger(Format("minutes %s to %s not checked: the clock moved forward or the system slept.",
+                  FSystem.DateTimeText(MinuteStart(plan.skippedFirst)).c_str(),
+                  FSystem.DateTimeText(MinuteStart(plan.skippedLast)).c_str()));
+    FLastCheckedMinute = plan.skippedLast;
+    plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+  }
+  if (plan.kind != MinutePlan::Kind::kCheck) return;
+
+  const std::int64_t current = MinuteOf(nowMs);
+  for (std::int64_t minute = plan.firstMinute; minute <= plan.lastMinute; ++minute) {
+    // Counted as checked before its tasks run, so a failing check is not
+    // repeated with the tasks that already ran.
+    FLastCheckedMinute = minute;
+    const TDateTime moment =
+        minute == current ? FSystem.Now()
+                          : MinuteStart(minute) + kCheckWindowStartMs / kMsPerDay;
+    CheckMinute(moment);
+  }
+}
+
+void TZarnManage::CheckMinute(TDateTime moment) {
+  FLastCheckMoment = moment;
   if (FLogLevel == llDebug) Logger("check start");
   if (FSystem.FileModifiedTime(FFileName) > FFileTimeStamp) {
     SetFileName(FFileName);
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
   }
-  const TDateTime moment = FSystem.Now();
   const size_t count = FTasks.size();
-  for (size_t i = 0; i < count && i < FTasks.size(); ++i) {
+  const std::uint64_t generation = FTasksGeneration;
+  for (size_t i = 0; i < count && generation == FTasksGeneration; ++i) {
     TCronTask* task = FTasks[i].get();
     if (task->IsDue(moment)) {
       FLastTask = task;
@@ -35,6 +104,16 @@ void TZarnManage::CheckTasks() {
     }
   }
   OnUpdate();
+}
+
+void TZarnManage::AimTimer() {
+  if (!FTimer->Enabled() || FFirstCheckPending || !FLastCheckedMinute) return;
+  const std::int64_t delay = DelayUntilNextCheck(*FLastCheckedMinute, WallMs(), kMinimumDelayMs);
+  FAligning = false;
+  // Re-enabling restarts the countdown even when the interval is unchanged.
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(static_cast<std::uint32_t>(delay));
+  FTimer->SetEnabled(true);
 }
 
 }  // namespace zarn

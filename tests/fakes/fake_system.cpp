@@ -53,6 +53,7 @@ void FakeTimer::SetEnabled(bool enabled) {
 void FakeTimer::Fire() {
   // A periodic timer counts its next interval from the tick it delivers.
   due_ = system_.monotonicMs_ + interval_;
+  ++system_.timerFires;
   try {
     onTick_();
   } catch (const std::exception& error) {

@@ -85,6 +85,7 @@ class FakeSystem : public ISystem {
   void RunUntil(std::int64_t monotonicMs);
   void RunFor(std::int64_t milliseconds) { RunUntil(monotonicMs_ + milliseconds); }
   std::function<std::int64_t()> timerLateness;
+  std::int64_t timerFires = 0;
 
   // --- Files ---
   void PutFile(const std::string& path, const std::string& content, TDateTime modified);

@@ -1,0 +1,50 @@
+#include "engine/minute_plan.h"
+
+#include <algorithm>
+
+namespace zarn {
+namespace {
+
+constexpr std::int64_t kMsPerMinute = 60000;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+}  // namespace
+
+std::int64_t MinuteOf(std::int64_t wallMs) { return FloorDiv(wallMs, kMsPerMinute); }
+
+MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
+  MinutePlan plan;
+  const std::int64_t current = MinuteOf(nowMs);
+  if (current < lastChecked - kMaxSetBackMinutes) {
+    plan.kind = MinutePlan::Kind::kClockSetBack;
+    return plan;
+  }
+  const bool windowOpen = nowMs - current * kMsPerMinute >= kCheckWindowStartMs;
+  const std::int64_t lastDue = windowOpen ? current : current - 1;
+  if (lastDue <= lastChecked) return plan;
+
+  const std::int64_t firstDueMs = (lastChecked + 1) * kMsPerMinute + kCheckWindowStartMs;
+  if (nowMs - firstDueMs > kMaxCatchUpMs) {
+    plan.kind = MinutePlan::Kind::kSkipForward;
+    plan.skippedFirst = lastChecked + 1;
+    plan.skippedLast = current - 1;
+    return plan;
+  }
+  plan.kind = MinutePlan::Kind::kCheck;
+  plan.firstMinute = lastChecked + 1;
+  plan.lastMinute = lastDue;
+  return plan;
+}
+
+std::int64_t DelayUntilNextCheck(std::int64_t lastChecked, std::int64_t nowMs,
+                                 std::int64_t minimumMs) {
+  const std::int64_t target = (lastChecked + 1) * kMsPerMinute + kAimOffsetMs;
+  return std::max(minimumMs, target - nowMs);
+}
+
+}  // namespace zarn

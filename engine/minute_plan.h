@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace zarn {
+
+// Where a check lands against the last minute already checked. The scheduler
+// keeps its own idea of that minute apart from the wall clock, so a late
+// tick, a stall, sleep or a clock change each has a named answer.
+struct MinutePlan {
+  enum class Kind {
+    kWait,          // nothing new is due yet (early tick, clock set back a little)
+    kCheck,         // check firstMinute..lastMinute, each once, in order
+    kSkipForward,   // too late to catch up: skippedFirst..skippedLast are lost
+    kClockSetBack,  // set back too far: start again from the current minute
+  };
+  Kind kind = Kind::kWait;
+  std::int64_t firstMinute = 0;
+  std::int64_t lastMinute = -1;
+  std::int64_t skippedFirst = 0;
+  std::int64_t skippedLast = -1;
+};
+
+// A minute is checked from its second 2 on.
+constexpr std::int64_t kCheckWindowStartMs = 2000;
+// Where a checking tick aims inside the next minute: second 2, with room for
+// a timer that fires a little early.
+constexpr std::int64_t kAimOffsetMs = 2250;
+// A check late by at most this much still checks every minute it missed.
+constexpr std::int64_t kMaxCatchUpMs = 5 * 60000;
+// A clock set back by at most this many minutes re-checks nothing.
+constexpr std::int64_t kMaxSetBackMinutes = 5;
+
+std::int64_t MinuteOf(std::int64_t wallMs);
+
+// lastChecked: the last minute checked (minutes since the date-time epoch).
+MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs);
+
+// Milliseconds from nowMs until the tick that should check the minute after
+// lastChecked; never less than minimumMs.
+std::int64_t DelayUntilNextCheck(std::int64_t lastChecked, std::int64_t nowMs,
+                                 std::int64_t minimumMs);
+
+}  // namespace zarn
