@@ -1,30 +1,199 @@
 #include "engine/cron_task.h"
 
+#include <exception>
+#include <span>
+
+#include "engine/errors.h"
+#include "engine/field_parser.h"
+#include "engine/format.h"
+#include "engine/text_utils.h"
 #include "engine/zarn_manage.h"
 
 namespace zarn {
+namespace {
+
+// ShellExecute's show command for every launch: SW_SHOW.
+constexpr int kShowCommand = 5;
+
+// Whether `value` is set in `slots`, whose first slot is the value `low`.
+template <size_t N>
+bool SlotIsSet(const std::array<std::uint8_t, N>& slots, std::uint16_t low,
+               std::uint16_t value) {
+  return value >= low && value - low < static_cast<int>(N) && slots[value - low] != 0;
+}
+
+// "label" + "%d:%s " for every value from low up, e.g. "arMonth:1:Y 2:N ...".
+template <size_t N>
+std::string SlotLine(const char* label, const std::array<std::uint8_t, N>& slots, int low) {
+  std::string line = label;
+  for (size_t i = 0; i < N; ++i) {
+    line += Format("%d:%s ", low + static_cast<int>(i), BoolToYN(slots[i] != 0).c_str());
+  }
+  return line;
+}
+
+}  // namespace
 
 TCronTask::TCronTask(TZarnManage& manager) : FManager(manager) {}
+
+// --- Setters ---
+
 void TCronTask::SetName(const std::string& text) { FName = text.empty() ? FCommand : text; }
+
 void TCronTask::SetCommand(const std::string& text) {
   FCommand = text;
   if (FName.empty()) FName = FCommand;
 }
+
 void TCronTask::SetDefaultDir(const std::string& text) { FDefaultDir = text; }
-void TCronTask::SetMinute(const std::string&) {}
-void TCronTask::SetHour(const std::string&) {}
-void TCronTask::SetDayOfMonth(const std::string&) {}
-void TCronTask::SetMonth(const std::string&) {}
-void TCronTask::SetDayOfWeek(const std::string&) {}
-void TCronTask::Execute() {}
-bool TCronTask::IsDue(TDateTime) { return false; }
-std::string TCronTask::GetResultText() const { return {}; }
-void TCronTask::LogResultText() {}
-void TCronTask::DumpSlots() {}
-bool TCronTask::IsMinute(std::uint16_t) const { return false; }
-bool TCronTask::IsHour(std::uint16_t) const { return false; }
-bool TCronTask::IsDayOfMonth(std::uint16_t) const { return false; }
-bool TCronTask::IsMonth(std::uint16_t) const { return false; }
-bool TCronTask::IsDayOfWeek(std::uint16_t) const { return false; }
+
+void TCronTask::SetMinute(const std::string& text) {
+  FMinute = Trim(text);
+  ParseField(FMinute, arMinute, 0, 59);
+}
+
+void TCronTask::SetHour(const std::string& text) {
+  FHour = Trim(text);
+  ParseField(FHour, arHour, 0, 23);
+}
+
+void TCronTask::SetDayOfMonth(const std::string& text) {
+  FDayOfMonth = Trim(text);
+  ParseField(FDayOfMonth, arDayOfMonth, 1, 31);
+}
+
+void TCronTask::SetMonth(const std::string& text) {
+  FMonth = Trim(text);
+  ParseField(FMonth, arMonth, 1, 12);
+}
+
+void TCronTask::SetDayOfWeek(const std::string& text) {
+  FDayOfWeek = Trim(text);
+  ParseField(FDayOfWeek, arDayOfWeek, 0, 6);
+}
+
+// --- Running ---
+
+void TCronTask::Execute() {
+  if (Terminated()) return;
+  try {
+    // Steps 2 to 5; whatever they raise, the result line is written first
+    // (the platform's try..finally), and an exception of that write replaces
+    // theirs.
+    std::exception_ptr launchError;
+    try {
+      ISystem& system = Manager().System();
+      FResultCode = system.ShellRun(FCommand, FParameter, FDefaultDir, kShowCommand);
+      FLastRun = system.Now();
+      ++FRunCount;
+      if (FResultCode <= 32) ++FErrorCount;
+    } catch (...) {
+      launchError = std::current_exception();
+    }
+    FResultText = GetResultText();
+    // The thread base's step-running call runs the step at once on the main
+    // thread, passing back what it raises: a direct call does the same.
+    LogResultText();
+    if (launchError) std::rethrow_exception(launchError);
+  } catch (const Exception& error) {
+    FResultText = std::string("execute error: ") + error.what();
+    LogResultText();  // an exception from here reaches the caller
+  }
+}
+
+std::string TCronTask::GetResultText() const {
+  switch (FResultCode) {
+    case 0:
+      return "The operating system is out of memory or resources.";
+    case 2:
+      return "The specified file was not found.";
+    case 3:
+      return "The specified path was not found.";
+    case 5:
+      return "The operating system denied access to the specified file.";
+    case 8:
+      return "There was not enough memory to complete the operation.";
+    case 11:
+      return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
+    case 26:
+      return "A sharing violation occurred.";
+    case 27:
+      return "The filename association is incomplete or invalid.";
+    case 28:
+      return "The DDE transaction could not be completed because the request timed out.";
+    case 29:
+      return "The DDE transaction failed.";
+    case 30:
+      return "The DDE transaction could not be completed because other DDE transactions were "
+             "being processed.";
+    case 31:
+      return "There is no application associated with the given filename extension.";
+    case 32:
+      return "The specified dynamic-link library was not found.";
+    default:
+      if (FResultCode > 32) return Format("OK, executed. return code #%d.", FResultCode);
+      return Format("Some error occured. #%d", FResultCode);
+  }
+}
+
+void TCronTask::LogResultText() {
+  // Format("%s\t%s", Name, ResultText), joined directly so that a text with
+  // a zero byte is kept whole, as the platform's Format keeps long strings.
+  Manager().Logger(FName + "\t" + FResultText);
+}
+
+bool TCronTask::IsDue(TDateTime moment) {
+  try {
+    const DateTimeParts parts = DecodeDateTime(moment);
+    const auto minute = static_cast<std::uint16_t>(parts.minute);
+    const auto hour = static_cast<std::uint16_t>(parts.hour);
+    const auto day = static_cast<std::uint16_t>(parts.day);
+    const auto month = static_cast<std::uint16_t>(parts.month);
+    const auto weekday = static_cast<std::uint16_t>(zarn::DayOfWeek(moment));  // 0 = Sunday
+
+    const bool due = IsMinute(minute) && IsHour(hour) && IsDayOfMonth(day) && IsMonth(month) &&
+                     IsDayOfWeek(weekday);
+
+    if (Manager().LogLevel() == llDebug) {
+      const std::string trace = " Minute:" + BoolToYN(IsMinute(minute)) +
+                                " Hour:" + BoolToYN(IsHour(hour)) +
+                                " DayOfMonth:" + BoolToYN(IsDayOfMonth(day)) +
+                                " Month:" + BoolToYN(IsMonth(month)) +
+                                " DayOfWeek:" + BoolToYN(IsDayOfWeek(weekday));
+      FResultText = (due ? "NOW IS THE TIME. " : "Skipped. ") + trace + ".";
+      LogResultText();
+    }
+    return due;
+  } catch (...) {
+    // The platform swallows every exception here: the task is not run in
+    // this check.
+    return false;
+  }
+}
+
+void TCronTask::DumpSlots() {
+  FResultText = SlotLine("arMinute:", arMinute, 0);
+  LogResultText();
+  FResultText = SlotLine("arDayOfMonth:", arDayOfMonth, 1);
+  LogResultText();
+  FResultText = SlotLine("arHour:", arHour, 0);
+  LogResultText();
+  FResultText = SlotLine("arMonth:", arMonth, 1);
+  LogResultText();
+  FResultText = SlotLine("arDayOfWeek:", arDayOfWeek, 0);
+  LogResultText();
+}
+
+// --- Slots ---
+
+bool TCronTask::IsMinute(std::uint16_t value) const { return SlotIsSet(arMinute, 0, value); }
+bool TCronTask::IsHour(std::uint16_t value) const { return SlotIsSet(arHour, 0, value); }
+bool TCronTask::IsDayOfMonth(std::uint16_t value) const {
+  return SlotIsSet(arDayOfMonth, 1, value);
+}
+bool TCronTask::IsMonth(std::uint16_t value) const { return SlotIsSet(arMonth, 1, value); }
+bool TCronTask::IsDayOfWeek(std::uint16_t value) const {
+  return SlotIsSet(arDayOfWeek, 0, value);
+}
 
 }  // namespace zarn
