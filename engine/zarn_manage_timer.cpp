@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/cron_task.h"
@@ -108,7 +109,12 @@ void TZarnManage::CheckMinute(TDateTime moment) {
 
 void TZarnManage::AimTimer() {
   if (!FTimer->Enabled() || FFirstCheckPending || !FLastCheckedMinute) return;
-  const std::int64_t delay = DelayUntilNextCheck(*FLastCheckedMinute, WallMs(), kMinimumDelayMs);
+  const std::int64_t nowMs = WallMs();
+  // Never beyond the next minute of the wall clock, so that a clock set back
+  // is seen within a minute instead of waiting for the old time to return.
+  const std::int64_t delay =
+      std::min(DelayUntilNextCheck(*FLastCheckedMinute, nowMs, kMinimumDelayMs),
+               DelayUntilNextCheck(MinuteOf(nowMs), nowMs, kMinimumDelayMs));
   FAligning = false;
   // Re-enabling restarts the countdown even when the interval is unchanged.
   FTimer->SetEnabled(false);
