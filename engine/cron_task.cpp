@@ -77,9 +77,9 @@ void TCronTask::SetDayOfWeek(const std::string& text) {
 void TCronTask::Execute() {
   if (Terminated()) return;
   try {
-    // Steps 2 to 5; whatever they raise, the result line is written first
-    // (the platform's try..finally), and an exception of that write replaces
-    // theirs.
+    // Whatever the launch and its counting raise, the result line is written
+    // first (the platform's try..finally), and an exception of that write
+    // replaces theirs.
     std::exception_ptr launchError;
     try {
       ISystem& system = Manager().System();
