@@ -106,7 +106,6 @@ class TZarnManage {
   void AimTimer();
   std::int64_t WallMs();
 
-  friend class TZarntabParser;
   friend class ScheduleReading;
 };
 

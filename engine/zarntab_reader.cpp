@@ -1,8 +1,164 @@
+#include <memory>
+#include <string>
+
+#include "engine/cron_task.h"
+#include "engine/errors.h"
+#include "engine/format.h"
 #include "engine/zarn_manage.h"
+#include "engine/zarntab_parser.h"
 
 namespace zarn {
 
-// Placeholder until the schedule file reader lands: reads nothing.
-void TZarnManage::ParseFile(const std::string&) { ClearTasks(); }
+// One reading of a schedule file: the parser, the texts of the task being
+// read and the counters of the debug lines.
+class ScheduleReading {
+ public:
+  ScheduleReading(TZarnManage& manager, const std::string& path)
+      : FManager(manager), FPath(path), FParser(manager.System()) {}
+
+  void Run();
+
+ private:
+  TZarnManage& FManager;
+  const std::string FPath;
+  TZarntabParser FParser;
+
+  // The texts of the task element being read. They outlive its end tag: an
+  // end tag without a start tag makes a task of what they hold.
+  std::string FName;
+  std::string FCommand;
+  std::string FParameter;
+  std::string FDefaultDir;
+  std::string FMinute;
+  std::string FHour;
+  std::string FDayOfMonth;
+  std::string FMonth;
+  std::string FDayOfWeek;
+
+  bool FRootSeen = false;
+  int FTaskCount = 0;
+  int FPartCount = 0;
+
+  bool Debugging() const { return FManager.LogLevel() == llDebug; }
+  void HandlePart();
+  void OnStartTag();
+  void OnContent();
+  void OnEndTag();
+  std::string* PendingTextFor(const std::string& element);
+};
+
+void ScheduleReading::Run() {
+  FManager.ClearTasks();
+  FManager.Logger(FPath + " parse start.");
+  FManager.FFormatVersion.clear();
+  FParser.SetNormalize(true);
+  FParser.LoadFromFile(FPath);
+  while (FParser.Scan()) {
+    ++FPartCount;
+    // A failing part line leaves the tasks read so far; a failing handler
+    // does not.
+    if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
+    try {
+      HandlePart();
+    } catch (...) {
+      FManager.ClearTasks();
+      throw;
+    }
+  }
+  FManager.Logger(FPath + " parse end.");
+}
+
+void ScheduleReading::HandlePart() {
+  switch (FParser.PartKind()) {
+    case pkXmlDeclaration:
+      FManager.FEncoding = FParser.DeclaredEncoding();
+      break;
+    case pkStartTag:
+    case pkEmptyTag:
+      OnStartTag();
+      break;
+    case pkEndTag:
+      OnEndTag();
+      break;
+    case pkText:
+    case pkCData:
+      OnContent();
+      break;
+    default:
+      break;
+  }
+}
+
+void ScheduleReading::OnStartTag() {
+  const std::string& element = FParser.Name();
+  if (element == "zarntab") {
+    FRootSeen = true;
+    const std::string version = FParser.Attribute("version");
+    FManager.FFormatVersion = version.empty() ? "1.1" : version;
+    FManager.FLogDirText = FParser.Attribute("logdir");
+    FManager.Logger("zarntab element found. ver." + FManager.FFormatVersion +
+                    " LogDir=" + FManager.LogDir());
+  }
+  if (!FRootSeen) {
+    const std::string format = FManager.System().WideToAnsi(
+        u"設定ファイル( %s )のパース中にエラーが発生しました。"
+        u"zarntab-xmlとして正しくありません。zarntab要素が見つかりませんでした。");
+    throw Exception(Format(format.c_str(), FPath.c_str()));
+  }
+  if (element == "task") {
+    FName = FManager.FFormatVersion == "1.0" ? std::string() : FParser.Attribute("name");
+    FCommand.clear();
+    FParameter.clear();
+    FDefaultDir.clear();
+    for (std::string* field : {&FMinute, &FHour, &FDayOfMonth, &FMonth, &FDayOfWeek}) {
+      field->assign(1, '*');
+    }
+    ++FTaskCount;
+    if (Debugging()) FManager.Logger(Format("task [#%d] element found.", FTaskCount));
+  }
+}
+
+std::string* ScheduleReading::PendingTextFor(const std::string& element) {
+  if (element == "command") return &FCommand;
+  if (element == "parameter") return &FParameter;
+  if (element == "defaultdir") return &FDefaultDir;
+  if (element == "minute") return &FMinute;
+  if (element == "hour") return &FHour;
+  if (element == "dayofmonth") return &FDayOfMonth;
+  if (element == "month") return &FMonth;
+  if (element == "dayofweek") return &FDayOfWeek;
+  if (element == "name" && FManager.FFormatVersion == "1.0") return &FName;
+  return nullptr;
+}
+
+void ScheduleReading::OnContent() {
+  const std::string& element = FParser.Name();
+  if (std::string* pending = PendingTextFor(element)) *pending = FParser.Content();
+  if (Debugging()) FManager.Logger("element->content " + element + "->" + FParser.Content());
+}
+
+void ScheduleReading::OnEndTag() {
+  if (FParser.Name() != "task") return;
+  // In the list before its setters run, so that a failing line below still
+  // frees it with the others.
+  FManager.FTasks.push_back(std::make_unique<TCronTask>(FManager));
+  TCronTask& task = *FManager.FTasks.back();
+  task.SetName(FName);
+  task.SetCommand(FCommand);
+  task.SetParameter(FParameter);
+  task.SetDefaultDir(FDefaultDir);
+  task.SetMinute(FMinute);
+  task.SetHour(FHour);
+  task.SetDayOfMonth(FDayOfMonth);
+  task.SetMonth(FMonth);
+  task.SetDayOfWeek(FDayOfWeek);
+  if (Debugging()) task.DumpSlots();
+  FManager.Logger("task:" + task.Name() + " loaded." + " command:" + FCommand +
+                  " parameter:" + FParameter + " defaultdir:" + FDefaultDir +
+                  " minute:" + FMinute + " hour:" + FHour + " dayofmonth:" + FDayOfMonth +
+                  " month:" + FMonth + " dayofweek:" + FDayOfWeek);
+}
+
+void TZarnManage::ParseFile(const std::string& path) { ScheduleReading(*this, path).Run(); }
 
 }  // namespace zarn

@@ -1,0 +1,178 @@
+#include "engine/jconvert.h"
+
+namespace zarn {
+namespace {
+
+constexpr char kUnconvertible = '?';
+constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kShiftOut = 0x0E;
+constexpr unsigned char kShiftIn = 0x0F;
+
+bool IsJisByte(unsigned char byte) { return byte >= 0x21 && byte <= 0x7E; }
+bool IsEucByte(unsigned char byte) { return byte >= 0xA1 && byte <= 0xFE; }
+bool IsHalfWidthKatakana(unsigned char byte) { return byte >= 0xA1 && byte <= 0xDF; }
+
+// JIS X 0208 row and cell (0x21 to 0x7E each) to their Shift_JIS pair.
+void AppendJisAsShiftJis(std::string& out, unsigned char row, unsigned char cell) {
+  unsigned lead = ((row - 0x21u) >> 1) + 0x81u;
+  if (lead > 0x9F) lead += 0x40;
+  unsigned trail;
+  if (row & 1) {
+    trail = cell + 0x1Fu;
+    if (trail >= 0x7F) ++trail;  // Shift_JIS never uses 0x7F as trail byte
+  } else {
+    trail = cell + 0x7Eu;
+  }
+  out.push_back(static_cast<char>(lead));
+  out.push_back(static_cast<char>(trail));
+}
+
+enum class JisMode { Ascii, Katakana, Jis0208, Jis0212 };
+
+// What one step through ISO-2022-JP text found.
+enum class JisCharacter {
+  Ascii,     // one byte standing for itself: ASCII, a control or a space
+  Katakana,  // one half-width katakana byte, 0x21 to 0x5F or 0xA1 to 0xDF
+  Jis0208,   // a pair of bytes 0x21 to 0x7E
+  Jis0212,   // likewise, from a set Shift_JIS does not have
+  Invalid,   // one byte that stands for nothing
+};
+
+// An escape sequence at the start of a text: its length (0 when it is not
+// one we know) and whether it selects a new mode.
+struct Escape {
+  JisMode mode;
+  size_t length;
+  bool changesMode;
+};
+
+Escape ReadEscape(std::string_view rest, JisMode current) {
+  auto is = [&](std::string_view sequence) { return rest.substr(0, sequence.size()) == sequence; };
+  if (is("\x1B(B") || is("\x1B(J")) return {JisMode::Ascii, 3, true};
+  if (is("\x1B(I")) return {JisMode::Katakana, 3, true};
+  if (is("\x1B$@") || is("\x1B$B")) return {JisMode::Jis0208, 3, true};
+  if (is("\x1B$(B") || is("\x1B$(O") || is("\x1B$(Q")) return {JisMode::Jis0208, 4, true};
+  if (is("\x1B$(D")) return {JisMode::Jis0212, 4, true};
+  // Announces the 1990 edition of JIS X 0208; ESC $ B follows it.
+  if (is("\x1B&@")) return {current, 3, false};
+  return {current, 0, false};
+}
+
+// Walks ISO-2022-JP text character by character, calling
+// onCharacter(kind, offset, length); escape sequences and SO/SI only change
+// the mode. Every text starts in ASCII.
+template <typename OnCharacter>
+void ForEachIso2022JpCharacter(std::string_view text, OnCharacter onCharacter) {
+  JisMode mode = JisMode::Ascii;
+  JisMode modeBeforeShiftOut = JisMode::Ascii;
+  bool shiftedOut = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == kEsc) {
+      const Escape escape = ReadEscape(text.substr(i), mode);
+      if (escape.length == 0) {
+        onCharacter(JisCharacter::Invalid, i, 1);
+        ++i;
+        continue;
+      }
+      if (escape.changesMode) {
+        mode = escape.mode;
+        shiftedOut = false;
+      }
+      i += escape.length;
+    } else if (byte == kShiftOut) {
+      if (!shiftedOut) modeBeforeShiftOut = mode;
+      shiftedOut = true;
+      mode = JisMode::Katakana;
+      ++i;
+    } else if (byte == kShiftIn) {
+      if (shiftedOut) mode = modeBeforeShiftOut;
+      shiftedOut = false;
+      ++i;
+    } else if (byte >= 0x80) {
+      // 8-bit half-width katakana, as some "JIS" files carry them.
+      onCharacter(IsHalfWidthKatakana(byte) ? JisCharacter::Katakana : JisCharacter::Invalid, i,
+                  1);
+      ++i;
+    } else if (!IsJisByte(byte) || mode == JisMode::Ascii) {
+      // Controls and spaces stand for themselves in every mode, so a line
+      // break without a shift back to ASCII loses nothing.
+      onCharacter(JisCharacter::Ascii, i, 1);
+      ++i;
+    } else if (mode == JisMode::Katakana) {
+      onCharacter(byte <= 0x5F ? JisCharacter::Katakana : JisCharacter::Invalid, i, 1);
+      ++i;
+    } else if (i + 1 < text.size() && IsJisByte(static_cast<unsigned char>(text[i + 1]))) {
+      onCharacter(mode == JisMode::Jis0208 ? JisCharacter::Jis0208 : JisCharacter::Jis0212, i, 2);
+      i += 2;
+    } else {
+      onCharacter(JisCharacter::Invalid, i, 1);
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+std::string Iso2022JpToShiftJis(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachIso2022JpCharacter(text, [&](JisCharacter kind, size_t offset, size_t) {
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    switch (kind) {
+      case JisCharacter::Ascii:
+        out.push_back(static_cast<char>(byte));
+        break;
+      case JisCharacter::Katakana:
+        out.push_back(static_cast<char>(byte | 0x80));
+        break;
+      case JisCharacter::Jis0208:
+        AppendJisAsShiftJis(out, byte, static_cast<unsigned char>(text[offset + 1]));
+        break;
+      case JisCharacter::Jis0212:
+      case JisCharacter::Invalid:
+        out.push_back(kUnconvertible);
+        break;
+    }
+  });
+  return out;
+}
+
+void MaskIso2022JpCharacters(std::string& text, char mask) {
+  // The walk never looks back, so the bytes it has passed may change.
+  ForEachIso2022JpCharacter(text, [&](JisCharacter kind, size_t offset, size_t length) {
+    if (kind != JisCharacter::Ascii) text.replace(offset, length, length, mask);
+  });
+}
+
+std::string EucJpToShiftJis(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto at = [&](size_t index) {
+    return index < text.size() ? static_cast<unsigned char>(text[index]) : 0;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char byte = at(i);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char>(byte));
+      ++i;
+    } else if (IsEucByte(byte) && IsEucByte(at(i + 1))) {
+      AppendJisAsShiftJis(out, byte - 0x80, at(i + 1) - 0x80);
+      i += 2;
+    } else if (byte == 0x8E && IsHalfWidthKatakana(at(i + 1))) {
+      out.push_back(static_cast<char>(at(i + 1)));
+      i += 2;
+    } else if (byte == 0x8F && IsEucByte(at(i + 1)) && IsEucByte(at(i + 2))) {
+      out.push_back(kUnconvertible);  // JIS X 0212 has no Shift_JIS form
+      i += 3;
+    } else {
+      out.push_back(kUnconvertible);
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace zarn

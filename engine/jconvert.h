@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zarn {
+
+// Japanese texts to Shift_JIS. Neither conversion fails: what cannot be
+// converted becomes "?" and the text after it converts as usual.
+//
+// JIS X 0208 is mapped arithmetically, so every pair of bytes 0x21 to 0x7E
+// gives a Shift_JIS pair, assigned or not. Half-width katakana keep their
+// one-byte Shift_JIS form. JIS X 0212 has no Shift_JIS form: each of its
+// characters becomes one "?".
+
+// ISO-2022-JP (also called JIS). Understood: ESC ( B, ESC ( J (both read as
+// ASCII), ESC ( I and SO/SI (half-width katakana), ESC $ @, ESC $ B,
+// ESC $ ( B, ESC $ ( O, ESC $ ( Q (JIS X 0208, arithmetically), ESC & @
+// (ignored), ESC $ ( D (JIS X 0212). Half-width katakana written as 8-bit
+// bytes 0xA1 to 0xDF are kept; controls and spaces keep their byte in every
+// mode. An escape sequence that is not understood
+// gives "?" for its ESC, and the bytes after the ESC are read in the
+// current mode. Every text starts in ASCII.
+std::string Iso2022JpToShiftJis(std::string_view text);
+
+// Overwrites with `mask` every byte of a character that is not ASCII, read as
+// above; escape sequences, SO, SI and controls stay. A byte scanner then
+// cannot take a JIS byte that equals "<" or "&" for markup.
+void MaskIso2022JpCharacters(std::string& text, char mask);
+
+// EUC-JP: pairs 0xA1 to 0xFE are JIS X 0208, 0x8E with 0xA1 to 0xDF a
+// half-width katakana, 0x8F with a pair a JIS X 0212 character. A byte that
+// starts no valid sequence (or one cut off by the end) gives "?", and the
+// next byte is read afresh.
+std::string EucJpToShiftJis(std::string_view text);
+
+}  // namespace zarn

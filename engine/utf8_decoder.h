@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zarn {
+
+// Lenient UTF-8 to UTF-16: the lead byte alone decides how many bytes follow
+// (none below 0xC0, then one to five), continuation bytes are taken as they
+// come, a value above U+FFFF becomes a surrogate pair and one above
+// 0x7FFFFFFF becomes U+FFFD. No input is an error.
+std::u16string Utf8ToUtf16(std::string_view text);
+
+}  // namespace zarn

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/system.h"
+
+namespace zarn {
+
+enum TXmlPartKind : std::uint8_t {
+  pkNone,  // before the first part and after the last
+  pkXmlDeclaration,
+  pkComment,
+  pkProcessingInstruction,
+  pkDoctype,
+  pkStartTag,
+  pkEmptyTag,
+  pkEndTag,
+  pkText,
+  pkCData,
+};
+
+// A lenient XML pull parser over a document held in memory. It never rejects
+// a document: what breaks the XML rules is read as far as it makes sense, and
+// a part cut off by the end of the document ends there. The document ends at
+// its first zero byte.
+//
+// The five predefined entities and numeric character references are resolved
+// in text and attribute values; a numeric reference stands for a Unicode
+// character and comes out in the ANSI code page. Any processing instruction
+// whose target starts with "xml" counts as an XML declaration.
+class TXmlParser {
+ public:
+  explicit TXmlParser(ISystem& system);
+  virtual ~TXmlParser() = default;
+  TXmlParser(const TXmlParser&) = delete;
+  TXmlParser& operator=(const TXmlParser&) = delete;
+
+  // The whole file, read while others may use it; a file that cannot be
+  // opened is an empty document.
+  void LoadFromFile(const std::string& path);
+  void LoadFromBuffer(std::string document);
+
+  // When on, text is trimmed of spaces, tabs, CRs and LFs, each inner run of
+  // them becomes one space, and text left empty is skipped.
+  void SetNormalize(bool on) { FNormalize = on; }
+  bool Normalize() const { return FNormalize; }
+
+  // Back to the start of the document.
+  void StartScan();
+  // Moves to the next part; false at the end of the document.
+  bool Scan();
+
+  TXmlPartKind PartKind() const { return FPartKind; }
+  // The most recent tag's name or processing instruction's target; emptied by
+  // an XML declaration or a document type declaration, kept by text, CDATA
+  // and comments.
+  const std::string& Name() const { return FName; }
+  // Decoded text of a text or CDATA part; the raw inner text of a comment,
+  // processing instruction or document type declaration; empty for tags.
+  const std::string& Content() const { return FContent; }
+  // An attribute of the current tag (or XML declaration) by its exact name;
+  // empty when missing.
+  std::string Attribute(std::string_view name) const;
+  // The encoding named by the last XML declaration, as written.
+  const std::string& DeclaredEncoding() const { return FDeclaredEncoding; }
+
+ protected:
+  // Turns a piece of document text into the program's text encoding: each
+  // stretch of text between references, each CDATA section and each
+  // attribute value. The base takes the bytes as they are.
+  virtual std::string DecodeText(std::string_view source);
+  ISystem& System() const { return FSystem; }
+
+ private:
+  struct AttributeSlot {
+    std::string name;
+    std::string value;
+  };
+
+  ISystem& FSystem;
+  std::string FBuffer;
+  std::string_view FDocument;  // FBuffer up to its first zero byte
+  // What the scanner looks at: the document itself, or a copy in which the
+  // bytes of ISO-2022-JP characters are masked, so that they never count as
+  // markup. Texts are always taken from FDocument at the same offsets.
+  std::string FMaskedBuffer;
+  std::string_view FMarkup;
+  size_t FPosition = 0;
+  bool FNormalize = false;
+
+  TXmlPartKind FPartKind = pkNone;
+  std::string FName;
+  std::string FContent;
+  std::string FDeclaredEncoding;
+  // Slots are reused from tag to tag to spare allocations.
+  std::vector<AttributeSlot> FAttributes;
+  size_t FAttributeCount = 0;
+
+  void FollowDeclaredEncoding();
+  void ScanMarkup();
+  void ScanProcessingInstruction();
+  void ScanComment();
+  void ScanCData();
+  void ScanDoctype();
+  void ScanEndTag();
+  void ScanTag();
+  bool ScanText();
+  size_t ScanAttributes(size_t from, size_t end, bool decode, bool& emptyTag);
+  void AddAttribute(std::string_view name, std::string_view markup, std::string_view value,
+                    bool decode);
+  void AppendDecoded(std::string& out, std::string_view source);
+  std::string CharacterText(std::uint32_t codePoint);
+};
+
+}  // namespace zarn

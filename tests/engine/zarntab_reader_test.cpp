@@ -1,0 +1,545 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/cron_task.h"
+#include "engine/errors.h"
+#include "engine/zarn_manage.h"
+#include "fakes/fake_system.h"
+#include "native/cp932.h"
+
+namespace zarn {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kPath = "C:\\data\\zarntab.xml";
+constexpr const char* kDefaultLogDir = "C:\\zarn\\log\\";
+constexpr const char* kLogFile = "2024-05-01.log";
+
+// A system whose log refuses the one line that holds a given text.
+class LineFailingSystem : public testing::FakeSystem {
+ public:
+  std::string failingLine;
+
+  void AppendToFile(const std::string& path, const std::string& bytes) override {
+    if (!failingLine.empty() && bytes.find(failingLine) != std::string::npos) {
+      throw EInOutError("disk full");
+    }
+    FakeSystem::AppendToFile(path, bytes);
+  }
+};
+
+class ZarntabReaderTest : public ::testing::Test {
+ protected:
+  void Read(const std::string& content) {
+    system.PutFile(kPath, content, 45000.0);
+    manager.ParseFile(kPath);
+  }
+
+  // The message of the error that reading raises; empty when none.
+  std::string ReadError(const std::string& content) {
+    try {
+      Read(content);
+    } catch (const Exception& error) {
+      return error.what();
+    }
+    return {};
+  }
+
+  Lines LogIn(const std::string& directory) {
+    const auto file = system.files.find(directory + kLogFile);
+    return file == system.files.end() ? Lines{} : testing::LogMessages(file->second);
+  }
+
+  const TCronTask& Task(size_t index) { return *manager.Tasks().at(index); }
+
+  // The one task of a root holding `body`.
+  const TCronTask& OnlyTask(const std::string& body) {
+    Read("<zarntab>" + body + "</zarntab>");
+    EXPECT_EQ(1u, manager.Tasks().size());
+    return Task(0);
+  }
+
+  LineFailingSystem system;
+  TZarnManage manager{system};
+};
+
+const char* const kExample = R"(  <?xml version='1.0' encoding='UTF-8'?>
+  <zarntab version='1.1' logdir='D:\schedule\log'>
+    <task name='backup'>
+      <command>C:\tools\backup.bat</command>
+      <parameter>/full /quiet</parameter>
+      <defaultdir>C:\tools</defaultdir>
+      <minute>0,30</minute>
+      <hour>9-17</hour>
+      <dayofweek>1-5</dayofweek>
+    </task>
+    <task>
+      <command>notepad.exe</command>
+      <minute>15</minute>
+      <hour>12</hour>
+    </task>
+  </zarntab>
+)";
+
+TEST_F(ZarntabReaderTest, ExampleFileGivesTwoTasksAndFiveInfoLines) {
+  Read(kExample);
+
+  ASSERT_EQ(2u, manager.Tasks().size());
+  const TCronTask& backup = Task(0);
+  EXPECT_EQ("backup", backup.Name());
+  EXPECT_EQ("C:\\tools\\backup.bat", backup.Command());
+  EXPECT_EQ("/full /quiet", backup.Parameter());
+  EXPECT_EQ("C:\\tools", backup.DefaultDir());
+  EXPECT_EQ("0,30", backup.Minute());
+  EXPECT_EQ("9-17", backup.Hour());
+  EXPECT_EQ("*", backup.DayOfMonth());
+  EXPECT_EQ("*", backup.Month());
+  EXPECT_EQ("1-5", backup.DayOfWeek());
+  EXPECT_TRUE(backup.IsMinute(30));
+  EXPECT_FALSE(backup.IsMinute(15));
+  EXPECT_TRUE(backup.IsHour(17));
+  EXPECT_FALSE(backup.IsDayOfWeek(0));
+  EXPECT_TRUE(backup.IsDayOfMonth(31));
+
+  const TCronTask& notepad = Task(1);
+  EXPECT_EQ("notepad.exe", notepad.Name());
+  EXPECT_EQ("notepad.exe", notepad.Command());
+  EXPECT_EQ("", notepad.Parameter());
+  EXPECT_EQ("15", notepad.Minute());
+  EXPECT_EQ("12", notepad.Hour());
+  EXPECT_EQ("*", notepad.DayOfWeek());
+
+  EXPECT_EQ("1.1", manager.FormatVersion());
+  EXPECT_EQ("UTF-8", manager.Encoding());
+  EXPECT_EQ("D:\\schedule\\log", manager.LogDirText());
+  EXPECT_EQ(Lines{"C:\\data\\zarntab.xml parse start."}, LogIn(kDefaultLogDir));
+  EXPECT_EQ((Lines{"zarntab element found. ver.1.1 LogDir=D:\\schedule\\log\\",
+                   "task:backup loaded. command:C:\\tools\\backup.bat parameter:/full /quiet "
+                   "defaultdir:C:\\tools minute:0,30 hour:9-17 dayofmonth:* month:* "
+                   "dayofweek:1-5",
+                   "task:notepad.exe loaded. command:notepad.exe parameter: defaultdir: "
+                   "minute:15 hour:12 dayofmonth:* month:* dayofweek:*",
+                   "C:\\data\\zarntab.xml parse end."}),
+            LogIn("D:\\schedule\\log\\"));
+}
+
+// One schedule saved in four encodings (made with iconv). The texts hold JIS
+// bytes that look like markup: "ー" holds "<", "う" holds "&", "ェ" holds "'".
+struct EncodedSchedule {
+  const char* encoding;
+  std::string bytes;
+  const char* managerEncoding;
+};
+
+std::ostream& operator<<(std::ostream& out, const EncodedSchedule& s) { return out << s.encoding; }
+
+class ZarntabEncodingTest : public ZarntabReaderTest,
+                            public ::testing::WithParamInterface<EncodedSchedule> {};
+
+TEST_P(ZarntabEncodingTest, JapaneseTextsComeOutInShiftJis) {
+  Read(GetParam().bytes);
+
+  ASSERT_EQ(1u, manager.Tasks().size());
+  const TCronTask& task = Task(0);
+  EXPECT_EQ(Utf8ToCp932("データチェック"), task.Name());
+  EXPECT_EQ(Utf8ToCp932("C:\\ツール\\う受付.bat"), task.Command());
+  EXPECT_EQ(Utf8ToCp932("/予定表 /出力"), task.Parameter());
+  EXPECT_EQ(Utf8ToCp932("C:\\ツール"), task.DefaultDir());
+  EXPECT_EQ("0", task.Minute());
+  EXPECT_EQ(GetParam().managerEncoding, manager.Encoding());
+  EXPECT_EQ(Utf8ToCp932("task:データチェック loaded. command:C:\\ツール\\う受付.bat "
+                        "parameter:/予定表 /出力 defaultdir:C:\\ツール minute:0 hour:* "
+                        "dayofmonth:* month:* dayofweek:*"),
+            LogIn(kDefaultLogDir).at(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ZarntabEncodingTest,
+    ::testing::Values(
+        EncodedSchedule{
+            "UTF-8",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<zarntab>\n"
+            " <task name='\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x83\x81\xE3\x82\xA7\xE3\x83"
+            "\x83\xE3\x82\xAF'>\n"
+            "  <command>C:\\\xE3\x83\x84\xE3\x83\xBC\xE3\x83\xAB\\\xE3\x81\x86\xE5\x8F\x97\xE4"
+            "\xBB\x98.bat</command>\n"
+            "  <parameter>/\xE4\xBA\x88\xE5\xAE\x9A\xE8\xA1\xA8 /\xE5\x87\xBA\xE5\x8A\x9B"
+            "</parameter>\n"
+            "  <defaultdir>C:\\\xE3\x83\x84\xE3\x83\xBC\xE3\x83\xAB</defaultdir>\n"
+            "  <minute>0</minute>\n"
+            " </task>\n"
+            "</zarntab>\n",
+            "UTF-8"},
+        EncodedSchedule{"ISO-2022-JP",
+                        "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?>\n"
+                        "<zarntab>\n"
+                        " <task name='\x1B$B%G!<%?%A%'%C%/\x1B(B'>\n"
+                        "  <command>C:\\\x1B$B%D!<%k\x1B(B\\\x1B$B$&<uIU\x1B(B.bat</command>\n"
+                        "  <parameter>/\x1B$BM=DjI=\x1B(B /\x1B$B=PNO\x1B(B</parameter>\n"
+                        "  <defaultdir>C:\\\x1B$B%D!<%k\x1B(B</defaultdir>\n"
+                        "  <minute>0</minute>\n"
+                        " </task>\n"
+                        "</zarntab>\n",
+                        "ISO-2022-JP"},
+        EncodedSchedule{
+            "EUC-JP",
+            "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n"
+            "<zarntab>\n"
+            " <task name='\xA5\xC7\xA1\xBC\xA5\xBF\xA5\xC1\xA5\xA7\xA5\xC3\xA5\xAF'>\n"
+            "  <command>C:\\\xA5\xC4\xA1\xBC\xA5\xEB\\\xA4\xA6\xBC\xF5\xC9\xD5.bat</command>\n"
+            "  <parameter>/\xCD\xBD\xC4\xEA\xC9\xBD /\xBD\xD0\xCE\xCF</parameter>\n"
+            "  <defaultdir>C:\\\xA5\xC4\xA1\xBC\xA5\xEB</defaultdir>\n"
+            "  <minute>0</minute>\n"
+            " </task>\n"
+            "</zarntab>\n",
+            "EUC-JP"},
+        EncodedSchedule{"Shift_JIS without declaration",
+                        "<zarntab>\n"
+                        " <task name='\x83\x66\x81[\x83^\x83`\x83\x46\x83\x62\x83N'>\n"
+                        "  <command>C:\\\x83\x63\x81[\x83\x8B\\\x82\xA4\x8E\xF3\x95t.bat"
+                        "</command>\n"
+                        "  <parameter>/\x97\\\x92\xE8\x95\\ /\x8Fo\x97\xCD</parameter>\n"
+                        "  <defaultdir>C:\\\x83\x63\x81[\x83\x8B</defaultdir>\n"
+                        "  <minute>0</minute>\n"
+                        " </task>\n"
+                        "</zarntab>\n",
+                        "UTF-8"}));
+
+struct EncodingName {
+  const char* declared;
+  bool converts;
+};
+
+std::ostream& operator<<(std::ostream& out, const EncodingName& n) { return out << n.declared; }
+
+class ZarntabEncodingNameTest : public ZarntabReaderTest,
+                                public ::testing::WithParamInterface<EncodingName> {};
+
+TEST_P(ZarntabEncodingNameTest, OnlyKnownNamesConvertWhateverTheirCase) {
+  const std::string command = "C:\\ツール";
+  Read("<?xml version='1.0' encoding='" + std::string(GetParam().declared) +
+       "'?><zarntab><task><command>" + command + "</command></task></zarntab>");
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ(GetParam().converts ? Utf8ToCp932(command) : command, Task(0).Command());
+  EXPECT_EQ(GetParam().declared, manager.Encoding());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ZarntabEncodingNameTest,
+                         ::testing::Values(EncodingName{"UTF-8", true},
+                                           EncodingName{"utf-8", true},
+                                           EncodingName{"Utf-8", true},
+                                           EncodingName{"UTF8", false},
+                                           EncodingName{"Shift_JIS", false},
+                                           EncodingName{"Windows-31J", false},
+                                           EncodingName{"", false}));
+
+TEST_F(ZarntabReaderTest, NumericReferencesGiveTheirCharactersInAUtf8File) {
+  Read("<?xml version='1.0' encoding='UTF-8'?><zarntab>"
+       "<task name='&#12354;&#x3044;'><command>&#x30C4;&#12540;&#x30EB;.exe</command></task>"
+       "</zarntab>");
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ(Utf8ToCp932("あい"), Task(0).Name());
+  EXPECT_EQ(Utf8ToCp932("ツール.exe"), Task(0).Command());
+}
+
+TEST_F(ZarntabReaderTest, InstructionThatLooksLikeADeclarationReplacesTheEncoding) {
+  Read("<?xml version='1.0' encoding='UTF-8'?><?xml-stylesheet href='z.xsl'?>"
+       "<zarntab><task><command>ツール</command></task></zarntab>");
+  EXPECT_EQ("", manager.Encoding());
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ("ツール", Task(0).Command()) << "taken unconverted";
+}
+
+TEST_F(ZarntabReaderTest, NamesAreCaseSensitive) {
+  Read("<zarntab><Task><command>a</command></Task>"
+       "<task><COMMAND>b</COMMAND><command>c</command></task></zarntab>");
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ("c", Task(0).Command());
+}
+
+TEST_F(ZarntabReaderTest, EmptyChildrenKeepTheirDefaults) {
+  const TCronTask& task = OnlyTask(
+      "<task name='t'><command/><parameter></parameter><defaultdir>  </defaultdir>"
+      "<minute></minute><hour/><dayofmonth> \r\n\t</dayofmonth><month/><dayofweek></dayofweek>"
+      "</task>");
+  EXPECT_EQ("t", task.Name());
+  EXPECT_EQ("", task.Command());
+  EXPECT_EQ("", task.Parameter());
+  EXPECT_EQ("", task.DefaultDir());
+  for (const std::string& field :
+       {task.Minute(), task.Hour(), task.DayOfMonth(), task.Month(), task.DayOfWeek()}) {
+    EXPECT_EQ("*", field);
+  }
+}
+
+TEST_F(ZarntabReaderTest, EmptyCDataSetsAnEmptyTextThatIsNeverDue) {
+  const TCronTask& task =
+      OnlyTask("<task><command>x</command><minute><![CDATA[]]></minute></task>");
+  EXPECT_EQ("", task.Minute());
+  for (std::uint16_t minute = 0; minute < 60; ++minute) EXPECT_FALSE(task.IsMinute(minute));
+}
+
+TEST_F(ZarntabReaderTest, LastTextOfAnElementWins) {
+  const TCronTask& task = OnlyTask(
+      "<task><command>first</command><command>second</command>"
+      "<parameter>before<!-- note -->after</parameter></task>");
+  EXPECT_EQ("second", task.Command());
+  EXPECT_EQ("after", task.Parameter());
+}
+
+TEST_F(ZarntabReaderTest, StrayTextAfterAnEndTagBelongsToThatElement) {
+  const TCronTask& task =
+      OnlyTask("<task><command>run.exe</command> stray <minute>5</minute></task>");
+  EXPECT_EQ("stray", task.Command());
+  EXPECT_EQ("5", task.Minute());
+}
+
+TEST_F(ZarntabReaderTest, TextIsPackedButCDataIsKept) {
+  const TCronTask& task = OnlyTask(
+      "<task><command>a  b\r\n c</command><parameter><![CDATA[a  b\r\n c]]></parameter></task>");
+  EXPECT_EQ("a b c", task.Command());
+  EXPECT_EQ("a  b\r\n c", task.Parameter());
+}
+
+TEST_F(ZarntabReaderTest, EmptyTaskTagResetsTheTextsAndAStrayEndTagUsesThem) {
+  manager.SetLogLevel(llDebug);
+  Read("<zarntab><task name='a'><command>x</command><minute>5</minute></task>"
+       "<task name='b'/></task></zarntab>");
+  ASSERT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("a", Task(0).Name());
+  EXPECT_EQ("b", Task(1).Name());
+  EXPECT_EQ("", Task(1).Command());
+  EXPECT_EQ("*", Task(1).Minute());
+  const Lines log = LogIn(kDefaultLogDir);
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "task [#2] element found."));
+}
+
+TEST_F(ZarntabReaderTest, TaskEndTagWithoutStartRepeatsThePendingTexts) {
+  Read("<zarntab><task name='a'><command>x</command><minute>5</minute></task></task>"
+       "</zarntab>");
+  ASSERT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("a", Task(1).Name());
+  EXPECT_EQ("x", Task(1).Command());
+  EXPECT_EQ("5", Task(1).Minute());
+}
+
+TEST_F(ZarntabReaderTest, TaskEndTagBeforeAnyTaskMakesATaskThatIsNeverDue) {
+  const TCronTask& task = OnlyTask("</task>");
+  EXPECT_EQ("", task.Name());
+  EXPECT_EQ("", task.Command());
+  EXPECT_EQ("", task.Minute());
+  EXPECT_EQ("", task.DayOfWeek());
+  EXPECT_FALSE(task.IsMinute(0));
+  EXPECT_FALSE(task.IsDayOfWeek(0));
+}
+
+TEST_F(ZarntabReaderTest, EmptyRootTagCountsAndTasksOutsideTheRootAreRead) {
+  Read("<zarntab/><task><command>a</command></task>"
+       "<zarntab></zarntab><task><command>b</command></task>");
+  ASSERT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("a", Task(0).Command());
+  EXPECT_EQ("b", Task(1).Command());
+  const Lines log = LogIn(kDefaultLogDir);
+  EXPECT_EQ(2, std::count(log.begin(), log.end(),
+                          "zarntab element found. ver.1.1 LogDir=C:\\zarn\\log\\"));
+}
+
+TEST_F(ZarntabReaderTest, ByteOrderMarkBeforeTheDeclarationIsIgnored) {
+  Read("\xEF\xBB\xBF" + std::string(kExample));
+  EXPECT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("UTF-8", manager.Encoding());
+}
+
+TEST_F(ZarntabReaderTest, NameComesFromTheChildInVersionOneZeroOnly) {
+  const std::string tasks =
+      "<task name='attribute'><name>child</name><command>run.exe</command></task>"
+      "<task name='attribute'><command>run.exe</command></task>";
+  Read("<zarntab version='1.0'>" + tasks + "</zarntab>");
+  ASSERT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("child", Task(0).Name());
+  EXPECT_EQ("run.exe", Task(1).Name());
+
+  Read("<zarntab version='2.0'>" + tasks + "</zarntab>");
+  ASSERT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("attribute", Task(0).Name());
+  EXPECT_EQ("2.0", manager.FormatVersion());
+}
+
+TEST_F(ZarntabReaderTest, VersionDefaultsWhenMissingOrEmptyAndIsClearedByEveryReading) {
+  Read("<zarntab version=''/>");
+  EXPECT_EQ("1.1", manager.FormatVersion());
+  Read("<zarntab version='1.0'/>");
+  EXPECT_EQ("1.0", manager.FormatVersion());
+  Read("no element here");
+  EXPECT_EQ("", manager.FormatVersion());
+}
+
+TEST_F(ZarntabReaderTest, StartLineGoesToTheOldLogDirectoryAndTheRestToTheNewOne) {
+  manager.SetLogDir("E:\\old");
+  Read("<zarntab logdir='D:\\new\\'><task><command>a</command></task></zarntab>");
+  EXPECT_EQ(Lines{"C:\\data\\zarntab.xml parse start."}, LogIn("E:\\old\\"));
+  EXPECT_EQ(3u, LogIn("D:\\new\\").size());
+
+  // A root without logdir brings the default directory back.
+  Read("<zarntab/>");
+  EXPECT_EQ("", manager.LogDirText());
+  EXPECT_EQ((Lines{"zarntab element found. ver.1.1 LogDir=C:\\zarn\\log\\",
+                   "C:\\data\\zarntab.xml parse end."}),
+            LogIn(kDefaultLogDir));
+}
+
+// Every slot of a field set, as the slot dump writes it for "*".
+std::string AllSlotsSet(const std::string& task, const std::string& label, int low, int high) {
+  std::string line = task + "\t" + label;
+  for (int value = low; value <= high; ++value) line += std::to_string(value) + ":Y ";
+  return line;
+}
+
+TEST_F(ZarntabReaderTest, DebugLevelAddsPartTaskContentAndSlotLines) {
+  const std::string document =
+      "<zarntab><task name='a'><command>x</command></task><!-- end --></zarntab>";
+  Read(document);
+  EXPECT_EQ((Lines{"C:\\data\\zarntab.xml parse start.",
+                   "zarntab element found. ver.1.1 LogDir=C:\\zarn\\log\\",
+                   "task:a loaded. command:x parameter: defaultdir: minute:* hour:* "
+                   "dayofmonth:* month:* dayofweek:*",
+                   "C:\\data\\zarntab.xml parse end."}),
+            LogIn(kDefaultLogDir));
+
+  system.files.clear();
+  manager.SetLogLevel(llDebug);
+  Read(document);
+  EXPECT_EQ((Lines{"C:\\data\\zarntab.xml parse start.",
+                   "parse loop #1",
+                   "zarntab element found. ver.1.1 LogDir=C:\\zarn\\log\\",
+                   "parse loop #2",
+                   "task [#1] element found.",
+                   "parse loop #3",
+                   "parse loop #4",
+                   "element->content command->x",
+                   "parse loop #5",
+                   "parse loop #6",
+                   AllSlotsSet("a", "arMinute:", 0, 59),
+                   AllSlotsSet("a", "arDayOfMonth:", 1, 31),
+                   AllSlotsSet("a", "arHour:", 0, 23),
+                   AllSlotsSet("a", "arMonth:", 1, 12),
+                   AllSlotsSet("a", "arDayOfWeek:", 0, 6),
+                   "task:a loaded. command:x parameter: defaultdir: minute:* hour:* "
+                   "dayofmonth:* month:* dayofweek:*",
+                   "parse loop #7",
+                   "parse loop #8",
+                   "C:\\data\\zarntab.xml parse end."}),
+            LogIn(kDefaultLogDir));
+}
+
+TEST_F(ZarntabReaderTest, DocumentWithoutElementsGivesNoTaskAndNoError) {
+  for (const std::string& content : {""s, "just text"s, "<!-- only a comment -->"s}) {
+    Read(content);
+    EXPECT_TRUE(manager.Tasks().empty()) << content;
+    EXPECT_EQ("C:\\data\\zarntab.xml parse end.", LogIn(kDefaultLogDir).back()) << content;
+  }
+}
+
+TEST_F(ZarntabReaderTest, FileThatCannotBeOpenedReadsAsEmpty) {
+  Read("<zarntab/>");
+  system.unreadable.insert(kPath);
+  manager.ParseFile(kPath);
+  EXPECT_TRUE(manager.Tasks().empty());
+  EXPECT_EQ("C:\\data\\zarntab.xml parse end.", LogIn(kDefaultLogDir).back());
+}
+
+TEST_F(ZarntabReaderTest, BigEndianUtf16EndsAtItsFirstZeroByte) {
+  std::string bigEndian = "\xFE\xFF"s;
+  for (char c : std::string(kExample)) bigEndian += "\0"s + c;
+  EXPECT_EQ("", ReadError(bigEndian));
+  EXPECT_TRUE(manager.Tasks().empty());
+}
+
+std::string LittleEndianUtf16(const std::string& ascii) {
+  std::string bytes = "\xFF\xFE"s;
+  for (char c : ascii) bytes += c + "\0"s;
+  return bytes;
+}
+
+struct RootlessDocument {
+  const char* title;
+  std::string content;
+};
+
+std::ostream& operator<<(std::ostream& out, const RootlessDocument& d) { return out << d.title; }
+
+class ZarntabRootMissingTest : public ZarntabReaderTest,
+                               public ::testing::WithParamInterface<RootlessDocument> {};
+
+TEST_P(ZarntabRootMissingTest, FailsWithTheMessageAndKeepsNoTask) {
+  Read("<zarntab></task></zarntab>");
+  ASSERT_EQ(1u, manager.Tasks().size());
+
+  EXPECT_EQ(system.WideToAnsi(u"設定ファイル( C:\\data\\zarntab.xml )のパース中にエラーが発生しま"
+                              u"した。zarntab-xmlとして正しくありません。zarntab要素が見つかり"
+                              u"ませんでした。"),
+            ReadError(GetParam().content));
+  EXPECT_TRUE(manager.Tasks().empty());
+  const Lines log = LogIn(kDefaultLogDir);
+  EXPECT_EQ(1, std::count(log.begin(), log.end(), "C:\\data\\zarntab.xml parse end."))
+      << "only the first reading ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ZarntabRootMissingTest,
+    ::testing::Values(RootlessDocument{"task first", "<task/><zarntab/>"},
+                      RootlessDocument{"root in other case", "<Zarntab/>"},
+                      RootlessDocument{"tasks made before the other element",
+                                       "</task></task><other/><zarntab/>"},
+                      RootlessDocument{"little-endian UTF-16",
+                                       LittleEndianUtf16("<?xml version='1.0' encoding='UTF-16'?>"
+                                                         "<zarntab/>")}));
+
+TEST_F(ZarntabReaderTest, FailedReadingRecordsNoTimeStampAndSendsNoMessage) {
+  system.PutFile(kPath, "<task/>", 45000.0);
+  EXPECT_THROW(manager.SetFileName(kPath), Exception);
+  EXPECT_EQ(0.0, manager.FileTimeStamp());
+  EXPECT_TRUE(system.ownerMessages.empty());
+}
+
+// Which line cannot be written, and how many tasks stay.
+struct FailingLine {
+  const char* text;
+  size_t tasksLeft;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailingLine& f) { return out << f.text; }
+
+class ZarntabLogFailureTest : public ZarntabReaderTest,
+                              public ::testing::WithParamInterface<FailingLine> {};
+
+// A handler's failing line discards every task; the part line and the end
+// line leave the tasks read so far.
+TEST_P(ZarntabLogFailureTest, EndsTheReadingWithTheError) {
+  manager.SetLogLevel(llDebug);
+  system.failingLine = GetParam().text;
+  EXPECT_EQ("disk full", ReadError("<zarntab><task name='first'><command>a</command></task>"
+                                   "<task name='second'><command>b</command></task></zarntab>"));
+  EXPECT_EQ(GetParam().tasksLeft, manager.Tasks().size());
+  const Lines log = LogIn(kDefaultLogDir);
+  EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), "C:\\data\\zarntab.xml parse end."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ZarntabLogFailureTest,
+    ::testing::Values(FailingLine{" parse start.", 0}, FailingLine{"parse loop #7\r", 1},
+                      FailingLine{"parse loop #12\r", 2}, FailingLine{" parse end.", 2},
+                      FailingLine{"zarntab element found.", 0},
+                      FailingLine{"task [#2] element found.", 0},
+                      FailingLine{"element->content command->b", 0},
+                      FailingLine{"second\tarMinute:", 0}, FailingLine{"task:second loaded.", 0}));
+
+}  // namespace
+}  // namespace zarn
