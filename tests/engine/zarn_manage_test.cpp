@@ -1,0 +1,253 @@
+#include "engine/zarn_manage.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/cron_task.h"
+#include "engine/errors.h"
+#include "fakes/fake_system.h"
+#include "fakes/schedule_file.h"
+
+namespace zarn {
+namespace {
+
+using testing::FakeSystem;
+using testing::LogMessages;
+using testing::ScheduleXml;
+using testing::TaskSpec;
+
+constexpr const char* kSchedule = "C:\\sched\\zarntab.xml";
+constexpr const char* kLogFile = "C:\\zarn\\log\\2024-05-01.log";
+
+TDateTime At(int hour, int minute, int second, int ms = 0) {
+  return EncodeDateTime({2024, 5, 1, hour, minute, second, ms});
+}
+
+// A manager on a fake system, with a record of every check: when it ran and
+// which minute it covered.
+class ManagerTest : public ::testing::Test {
+ protected:
+  struct Check {
+    std::int64_t wallMs;
+    DateTimeParts moment;
+  };
+
+  ManagerTest() {
+    system.onOwnerMessage = [this](std::uint32_t message) {
+      if (message == WM_TASKS_UPDATED && manager.LastCheckedMinute()) {
+        checks.push_back({system.WallMs(), DecodeDateTime(manager.LastCheckMoment())});
+      }
+    };
+  }
+
+  void Load(const std::vector<TaskSpec>& tasks, TDateTime modified = At(11, 0, 0)) {
+    system.PutFile(kSchedule, ScheduleXml(tasks), modified);
+    manager.SetFileName(kSchedule);
+    system.ownerMessages.clear();
+    checks.clear();
+  }
+
+  std::vector<std::string> Log() { return LogMessages(system.files[kLogFile]); }
+
+  FakeSystem system;
+  TZarnManage manager{system};
+  std::vector<Check> checks;
+};
+
+struct StartCase {
+  const char* name;
+  int startSecond;
+  int firstCheckMinute, firstCheckSecond;  // when the first check runs
+};
+
+class FirstCheckAfterStart : public ManagerTest,
+                             public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(FirstCheckAfterStart, FollowsTheCheckingWindow) {
+  const StartCase& c = GetParam();
+  Load({{"every", "every.bat"}});
+  system.SetNow(At(12, 0, c.startSecond));
+  manager.SetEnabled(true);
+  system.RunFor(3 * 60000);
+
+  ASSERT_FALSE(checks.empty());
+  const DateTimeParts first = DecodeDateTime(static_cast<double>(checks[0].wallMs) / 86400000.0);
+  EXPECT_EQ(c.firstCheckMinute, first.minute);
+  EXPECT_EQ(c.firstCheckSecond, first.second);
+  EXPECT_EQ(c.firstCheckMinute, checks[0].moment.minute);
+  // From then on every minute once, in order.
+  for (size_t i = 1; i < checks.size(); ++i) {
+    EXPECT_EQ((checks[0].moment.minute + static_cast<int>(i)) % 60, checks[i].moment.minute);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartSeconds, FirstCheckAfterStart,
+    ::testing::Values(StartCase{"AtSecond0", 0, 0, 2}, StartCase{"AtSecond1", 1, 0, 3},
+                      StartCase{"AtSecond5", 5, 1, 5}, StartCase{"AtSecond30", 30, 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManagerTest, AligningTicksSendNothing) {
+  Load({{"every", "every.bat"}});
+  system.SetNow(At(12, 0, 30));
+  manager.SetEnabled(true);
+  EXPECT_TRUE(manager.Aligning());
+  system.RunFor(30000);  // up to 12:01:00, 2-second ticks only
+  EXPECT_TRUE(system.ownerMessages.empty());
+  EXPECT_TRUE(system.launches.empty());
+  EXPECT_LE(14, system.timerFires);
+}
+
+TEST_F(ManagerTest, DueTasksRunInListOrderAndTheLaterIsLastTask) {
+  Load({{"first", "a.bat", "1"}, {"never", "n.bat", "2"}, {"second", "b.bat", "1"}});
+  system.SetNow(At(12, 1, 0));
+  manager.SetEnabled(true);
+  system.RunFor(3000);
+
+  ASSERT_EQ(2u, system.launches.size());
+  EXPECT_EQ("a.bat", system.launches[0].file);
+  EXPECT_EQ("b.bat", system.launches[1].file);
+  ASSERT_NE(nullptr, manager.GetLastTask());
+  EXPECT_EQ("second", manager.GetLastTask()->Name());
+  EXPECT_EQ("OK, executed. return code #42.", manager.GetLastResultText());
+}
+
+TEST_F(ManagerTest, CheckWithNothingDueStillNotifies) {
+  Load({{"never", "n.bat", "59", "23"}});
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(5000);
+  EXPECT_EQ(std::vector<std::uint32_t>{WM_TASKS_UPDATED}, system.ownerMessages);
+  EXPECT_EQ("", manager.GetLastResultText());
+}
+
+TEST_F(ManagerTest, SavedFileReloadsBeforeTheCheck) {
+  Load({{"old", "old.bat"}});
+  system.SetNow(At(12, 0, 5));
+  manager.SetEnabled(true);
+  system.RunFor(60000);  // first check 12:01:05 runs "old"
+  ASSERT_EQ(1, manager.Tasks()[0]->RunCount());
+
+  system.PutFile(kSchedule, ScheduleXml({{"new", "new.bat"}}), At(12, 1, 30));
+  system.ownerMessages.clear();
+  system.RunFor(60000);
+
+  EXPECT_EQ((std::vector<std::uint32_t>{WM_TASKS_RELOADED, WM_TASKS_UPDATED, WM_TASKS_UPDATED}),
+            system.ownerMessages);
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ("new", manager.Tasks()[0]->Name());
+  EXPECT_EQ(1, manager.Tasks()[0]->RunCount());  // counters start afresh
+  const auto log = Log();
+  const auto endLine = std::find(log.begin(), log.end(), std::string(kSchedule) + " parse end.");
+  const auto reloadLine =
+      std::find(log.begin(), log.end(), std::string(kSchedule) + " was modified. reload.");
+  ASSERT_NE(log.end(), reloadLine);
+  EXPECT_LT(std::distance(log.begin(), std::find(endLine + 1, log.end(), *endLine)),
+            std::distance(log.begin(), reloadLine));
+}
+
+TEST_F(ManagerTest, ChangeWithinTheSameTwoSecondStepIsNotSeen) {
+  Load({{"old", "old.bat"}}, At(11, 0, 0, 100));
+  system.PutFile(kSchedule, ScheduleXml({{"new", "new.bat"}}), At(11, 0, 1, 900));
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(5000);
+  EXPECT_EQ("old", manager.Tasks()[0]->Name());
+}
+
+TEST_F(ManagerTest, MissingFileKeepsTasksAndTimeStamp) {
+  Load({{"kept", "kept.bat"}});
+  const TDateTime stamp = manager.FileTimeStamp();
+  try {
+    manager.SetFileName("C:\\missing.xml");
+    FAIL() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(system.WideToAnsi(u"設定ファイル( C:\\missing.xml )が見つかりませんでした。"),
+              error.what());
+  }
+  EXPECT_EQ("C:\\missing.xml", manager.FileName());
+  EXPECT_EQ(stamp, manager.FileTimeStamp());
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_TRUE(system.ownerMessages.empty());
+}
+
+TEST_F(ManagerTest, FailedReloadEmptiesTasksKeepsTheStampAndRetriesEachCheck) {
+  Load({{"t", "t.bat"}});
+  const TDateTime stamp = manager.FileTimeStamp();
+  const std::uint64_t generation = manager.TasksGeneration();
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(5000);
+  ASSERT_NE(nullptr, manager.GetLastTask());
+
+  system.PutFile(kSchedule, "<task/>", At(12, 0, 30));
+  system.ownerMessages.clear();
+  system.RunFor(3 * 60000);
+
+  EXPECT_EQ(3u, system.shownErrors.size());  // once per check
+  EXPECT_TRUE(manager.Tasks().empty());
+  EXPECT_EQ(nullptr, manager.GetLastTask());
+  EXPECT_NE(generation, manager.TasksGeneration());
+  EXPECT_EQ(stamp, manager.FileTimeStamp());
+  EXPECT_TRUE(manager.Enabled());
+  EXPECT_TRUE(system.ownerMessages.empty());
+
+  system.PutFile(kSchedule, ScheduleXml({{"back", "back.bat"}}), At(12, 3, 10));
+  system.RunFor(60000);
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ(3u, system.shownErrors.size());
+}
+
+TEST_F(ManagerTest, VanishedOrOlderFileIsNotReloaded) {
+  Load({{"t", "t.bat"}}, At(11, 0, 0));
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.PutFile(kSchedule, ScheduleXml({{"older", "o.bat"}}), At(10, 0, 0));
+  system.RunFor(5000);
+  system.RemoveFile(kSchedule);
+  system.RunFor(60000);
+  ASSERT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ("t", manager.Tasks()[0]->Name());
+  EXPECT_EQ(2, manager.Tasks()[0]->RunCount());
+  EXPECT_TRUE(system.shownErrors.empty());
+}
+
+TEST_F(ManagerTest, TickDuringALaunchStartsNoSecondCheck) {
+  Load({{"t", "t.bat"}});
+  system.launchResult = [this](const testing::Launch&) {
+    manager.CheckTasks();  // a tick from a message loop inside the launch
+    return 42;
+  };
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(5000);
+  EXPECT_EQ(1u, system.launches.size());
+  EXPECT_EQ(1u, checks.size());
+}
+
+TEST_F(ManagerTest, StoppingStopsTheChecks) {
+  Load({{"t", "t.bat"}});
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(5000);
+  manager.SetEnabled(false);
+  system.RunFor(10 * 60000);
+  EXPECT_EQ(1u, checks.size());
+  EXPECT_FALSE(manager.Enabled());
+}
+
+TEST_F(ManagerTest, RestartInsideACheckedMinuteDoesNotRunItAgain) {
+  Load({{"t", "t.bat"}});
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(3000);  // checks 12:00 at 12:00:02
+  manager.SetEnabled(false);
+  system.SetNow(At(12, 0, 1));  // clock set back a little while stopped
+  manager.SetEnabled(true);
+  system.RunFor(5000);
+  EXPECT_EQ(1u, system.launches.size());
+  system.RunFor(60000);
+  EXPECT_EQ(2u, system.launches.size());
+}
+
+}  // namespace
+}  // namespace zarn
