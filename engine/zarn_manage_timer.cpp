@@ -50,7 +50,7 @@ void TZarnManage::CheckTasks() {
     }
   } endOfTick{*this};
 
-  if (FFirstCheckPending) {
+  if (FFirstCheckPending || !FLastCheckedMinute) {
     if (SyncTimer()) return;
     FFirstCheckPending = false;
     const std::int64_t current = MinuteOf(WallMs());

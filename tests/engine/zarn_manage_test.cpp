@@ -224,6 +224,17 @@ TEST_F(ManagerTest, TickDuringALaunchStartsNoSecondCheck) {
   EXPECT_EQ(1u, checks.size());
 }
 
+TEST_F(ManagerTest, TickWithoutAStartBehavesAsTheFirstCheck) {
+  Load({{"t", "t.bat"}});
+  system.SetNow(At(12, 0, 20));
+  manager.CheckTasks();  // outside the window: aligning only
+  EXPECT_TRUE(checks.empty());
+  system.SetNow(At(12, 1, 3));
+  manager.CheckTasks();
+  ASSERT_EQ(1u, checks.size());
+  EXPECT_EQ(1, checks[0].moment.minute);
+}
+
 TEST_F(ManagerTest, StoppingStopsTheChecks) {
   Load({{"t", "t.bat"}});
   system.SetNow(At(12, 0, 0));

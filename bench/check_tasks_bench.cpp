@@ -1,0 +1,33 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/zarn_manage.h"
+#include "fakes/fake_system.h"
+#include "fakes/schedule_file.h"
+
+namespace zarn {
+namespace {
+
+// One check of 10,000 tasks of which none is due: the cost the scheduler pays
+// every minute.
+void BM_CheckTasksNoneDue(benchmark::State& state) {
+  testing::FakeSystem system;
+  std::vector<testing::TaskSpec> tasks;
+  for (int i = 0; i < 10000; ++i) {
+    // Any minute and hour, but never in May: every field is looked at.
+    tasks.push_back({"task" + std::to_string(i), "run.bat", "*", "*", "1-31", "1-4,6-12", "*"});
+  }
+  system.PutFile("C:\\zarntab.xml", testing::ScheduleXml(tasks), 1.0);
+  TZarnManage manager(system);
+  manager.SetFileName("C:\\zarntab.xml");
+  system.SetNow(EncodeDateTime({2024, 5, 1, 12, 0, 5, 0}));
+  manager.CheckTasks();  // the first check after a start
+  for (auto _ : state) {
+    system.Sleep(60000);
+    manager.CheckTasks();
+  }
+  if (!system.launches.empty()) state.SkipWithError("a task was due");
+}
+BENCHMARK(BM_CheckTasksNoneDue)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zarn
