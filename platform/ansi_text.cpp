@@ -1,0 +1,39 @@
+#include "platform/ansi_text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+#include "engine/format.h"
+
+namespace zarn {
+
+std::string WideToAnsi(std::wstring_view text) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int length = static_cast<int>(text.size());
+  // No best fit: a character the code page lacks becomes its default
+  // character rather than a look-alike ("é" is not "e").
+  constexpr DWORD flags = WC_NO_BEST_FIT_CHARS;
+  const int size =
+      WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string result(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, flags, text.data(), length, result.data(), size, nullptr, nullptr);
+  return result;
+}
+
+std::string SystemErrorText(std::uint32_t code) {
+  char* buffer = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  if (length == 0 || buffer == nullptr) {
+    return Format("System error %lu.", static_cast<unsigned long>(code));
+  }
+  std::string text(buffer, length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  return text;
+}
+
+}  // namespace zarn

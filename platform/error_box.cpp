@@ -1,0 +1,50 @@
+#include "platform/error_box.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <utility>
+
+#include "platform/ansi_path.h"
+#include "platform/ansi_text.h"
+#include "platform/application_window.h"
+#include "platform/module_path.h"
+
+namespace zarn {
+namespace {
+
+TErrorBoxHook& Hook() {
+  static TErrorBoxHook hook;
+  return hook;
+}
+
+// The executable's name without its extension, as the program calls itself.
+std::string Caption() { return ChangeFileExt(ExtractFileName(ExecutablePath()), ""); }
+
+}  // namespace
+
+void ShowErrorBox(const std::string& ansiMessage) {
+  if (Hook()) {
+    Hook()(ansiMessage);
+    return;
+  }
+  MessageBoxA(ApplicationWindow(), ansiMessage.c_str(), Caption().c_str(), MB_OK | MB_ICONERROR);
+}
+
+void ShowCurrentException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      ShowErrorBox(error.what());
+    } catch (...) {
+      ShowErrorBox(WideToAnsi(L"予期しないエラーが発生しました。"));
+    }
+  } catch (...) {
+    // Nothing is left to tell the user with; the message loop goes on.
+  }
+}
+
+TErrorBoxHook SetErrorBoxHook(TErrorBoxHook hook) { return std::exchange(Hook(), std::move(hook)); }
+
+}  // namespace zarn

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zarn {
+
+// The program's error box: the message with an error icon, owned by the
+// application window, modal until the user closes it.
+void ShowErrorBox(const std::string& ansiMessage);
+
+// Shows the exception being handled in the error box. For the catch block at
+// a Win32 callback, which no exception may cross.
+void ShowCurrentException() noexcept;
+
+// Messages go to hook instead of the modal box while one is set, so that
+// tests never block; an empty hook restores the box. Returns the hook it
+// replaces.
+using TErrorBoxHook = std::function<void(const std::string& ansiMessage)>;
+TErrorBoxHook SetErrorBoxHook(TErrorBoxHook hook);
+
+}  // namespace zarn

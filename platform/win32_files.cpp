@@ -1,0 +1,65 @@
+#include "platform/win32_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "engine/errors.h"
+#include "platform/ansi_path.h"
+#include "platform/ansi_text.h"
+#include "platform/win32_handle.h"
+
+namespace zarn {
+namespace {
+
+[[noreturn]] void ThrowLastIoError() { throw EInOutError(SystemErrorText(GetLastError())); }
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string LoadFile(const std::string& path) {
+  const UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) return {};
+    if (read == 0) return content;
+    content.append(buffer, read);
+  }
+}
+
+void ForceDirectories(const std::string& directory) {
+  for (const std::string& step : DirectoryChain(directory)) {
+    if (!DirectoryExists(step)) CreateDirectoryA(step.c_str(), nullptr);
+  }
+}
+
+void AppendToFile(const std::string& path, const std::string& bytes) {
+  UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowLastIoError();
+  const LARGE_INTEGER origin = {};
+  if (!SetFilePointerEx(file.Get(), origin, nullptr, FILE_END)) ThrowLastIoError();
+  for (size_t done = 0; done < bytes.size();) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr)) ThrowLastIoError();
+    done += written;
+  }
+  if (!file.Close()) ThrowLastIoError();
+}
+
+}  // namespace zarn

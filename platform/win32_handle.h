@@ -1,0 +1,74 @@
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace zarn {
+
+// Owns one Win32 handle; Traits says which value means none and how the
+// handle is closed. Moves, never copies.
+template <typename Traits>
+class UniqueHandle {
+ public:
+  using Handle = typename Traits::Handle;
+
+  UniqueHandle() = default;
+  explicit UniqueHandle(Handle handle) : FHandle(handle) {}
+  ~UniqueHandle() { Close(); }
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  UniqueHandle(UniqueHandle&& other) noexcept : FHandle(other.Release()) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      FHandle = other.Release();
+    }
+    return *this;
+  }
+
+  Handle Get() const { return FHandle; }
+  explicit operator bool() const { return FHandle != Traits::None(); }
+  Handle Release() { return std::exchange(FHandle, Traits::None()); }
+
+  // Closes the handle now; false when the system reported a failure, so that
+  // a caller can tell a failed close (which may lose written data) apart.
+  bool Close() {
+    if (FHandle == Traits::None()) return true;
+    return Traits::Close(std::exchange(FHandle, Traits::None()));
+  }
+
+ private:
+  Handle FHandle = Traits::None();
+};
+
+struct FileHandleTraits {
+  using Handle = HANDLE;
+  static Handle None() { return INVALID_HANDLE_VALUE; }
+  static bool Close(Handle handle) { return CloseHandle(handle) != FALSE; }
+};
+
+struct FindHandleTraits {
+  using Handle = HANDLE;
+  static Handle None() { return INVALID_HANDLE_VALUE; }
+  static bool Close(Handle handle) { return FindClose(handle) != FALSE; }
+};
+
+struct WindowHandleTraits {
+  using Handle = HWND;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return DestroyWindow(handle) != FALSE; }
+};
+
+struct RegistryKeyTraits {
+  using Handle = HKEY;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return RegCloseKey(handle) == ERROR_SUCCESS; }
+};
+
+using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
+using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
+using UniqueWindow = UniqueHandle<WindowHandleTraits>;
+using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
+
+}  // namespace zarn

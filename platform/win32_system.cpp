@@ -1,0 +1,62 @@
+#include "platform/win32_system.h"
+
+#include <string_view>
+
+#include "platform/Utils.h"
+#include "platform/ansi_text.h"
+#include "platform/event_log_factory.h"
+#include "platform/local_clock.h"
+#include "platform/win32_files.h"
+#include "platform/win32_timer.h"
+
+namespace zarn {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 is the system's wide text");
+
+TDateTime Win32System::Now() { return LocalNow(); }
+
+std::string Win32System::DateTimeText(TDateTime value) { return DefaultDateTimeText(value); }
+
+std::int32_t Win32System::ShellRun(const std::string& file, const std::string& parameters,
+                                   const std::string& directory, int showCommand) {
+  return zarn::ShellRun(file, parameters, directory, showCommand);
+}
+
+bool Win32System::FileExists(const std::string& path) { return zarn::FileExists(path); }
+
+TDateTime Win32System::FileModifiedTime(const std::string& path) {
+  return zarn::FileModifiedTime(path);
+}
+
+std::string Win32System::LoadFile(const std::string& path) { return zarn::LoadFile(path); }
+
+void Win32System::ForceDirectories(const std::string& directory) {
+  zarn::ForceDirectories(directory);
+}
+
+void Win32System::AppendToFile(const std::string& path, const std::string& bytes) {
+  zarn::AppendToFile(path, bytes);
+}
+
+std::string Win32System::AppDir() { return GetAppDir(); }
+
+std::string Win32System::WideToAnsi(std::u16string_view text) {
+  return zarn::WideToAnsi(
+      std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
+}
+
+bool Win32System::IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+
+std::unique_ptr<ITimer> Win32System::CreateTimer(std::function<void()> onTick) {
+  return std::make_unique<Win32Timer>(std::move(onTick));
+}
+
+std::unique_ptr<IEventLogWriter> Win32System::CreateEventLogWriter() {
+  return CreateProductEventLogWriter();
+}
+
+void Win32System::SendToOwner(std::uint32_t message) {
+  if (FOwner != nullptr) SendMessageW(FOwner, message, 0, 0);
+}
+
+}  // namespace zarn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include "engine/system.h"
+
+namespace zarn {
+
+// The engine's operating system: Win32 on the calling (main) thread.
+class Win32System : public ISystem {
+ public:
+  // owner receives the manager's messages; none may be given yet.
+  explicit Win32System(HWND owner = nullptr) : FOwner(owner) {}
+  void SetOwner(HWND owner) { FOwner = owner; }
+
+  TDateTime Now() override;
+  std::string DateTimeText(TDateTime value) override;
+  std::int32_t ShellRun(const std::string& file, const std::string& parameters,
+                        const std::string& directory, int showCommand) override;
+  bool FileExists(const std::string& path) override;
+  TDateTime FileModifiedTime(const std::string& path) override;
+  std::string LoadFile(const std::string& path) override;
+  void ForceDirectories(const std::string& directory) override;
+  void AppendToFile(const std::string& path, const std::string& bytes) override;
+  std::string AppDir() override;
+  std::string WideToAnsi(std::u16string_view text) override;
+  bool IsLeadByte(unsigned char byte) override;
+  std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override;
+  std::unique_ptr<IEventLogWriter> CreateEventLogWriter() override;
+  // Sends message to the owner and returns when it was handled; nothing
+  // without an owner.
+  void SendToOwner(std::uint32_t message) override;
+
+ private:
+  HWND FOwner;
+};
+
+}  // namespace zarn

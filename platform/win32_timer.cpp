@@ -1,0 +1,81 @@
+#include "platform/win32_timer.h"
+
+#include <utility>
+
+#include "engine/errors.h"
+#include "platform/ansi_text.h"
+#include "platform/error_box.h"
+
+namespace zarn {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"ZarnTimerWindow";
+constexpr UINT_PTR kTimerId = 1;
+
+[[noreturn]] void ThrowLastError() { throw Exception(SystemErrorText(GetLastError())); }
+
+void RegisterWindowClass(WNDPROC procedure) {
+  static const bool registered = [procedure] {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kWindowClass;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }();
+  if (!registered) ThrowLastError();
+}
+
+}  // namespace
+
+Win32Timer::Win32Timer(std::function<void()> onTick) : FOnTick(std::move(onTick)) {
+  RegisterWindowClass(&Win32Timer::WindowProc);
+  FWindow = UniqueWindow(CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr));
+  if (!FWindow) ThrowLastError();
+  SetWindowLongPtrW(FWindow.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32Timer::~Win32Timer() {
+  KillTimer(FWindow.Get(), kTimerId);
+  SetWindowLongPtrW(FWindow.Get(), GWLP_USERDATA, 0);
+}
+
+void Win32Timer::SetInterval(std::uint32_t milliseconds) {
+  if (milliseconds == FInterval) return;
+  FInterval = milliseconds;
+  Update();
+}
+
+void Win32Timer::SetEnabled(bool enabled) {
+  if (enabled == FEnabled) return;
+  FEnabled = enabled;
+  Update();
+}
+
+void Win32Timer::Update() {
+  KillTimer(FWindow.Get(), kTimerId);
+  if (FEnabled && FInterval > 0 && SetTimer(FWindow.Get(), kTimerId, FInterval, nullptr) == 0) {
+    ThrowLastError();
+  }
+}
+
+void Win32Timer::Tick() {
+  try {
+    FOnTick();
+  } catch (...) {
+    ShowCurrentException();
+  }
+}
+
+LRESULT CALLBACK Win32Timer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTimerId) {
+    if (auto* timer = reinterpret_cast<Win32Timer*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      timer->Tick();
+    }
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace zarn

@@ -1,0 +1,157 @@
+#include "platform/win32_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/error_box.h"
+#include "platform/message_pump_fixture.h"
+#include "platform/temp_folder_fixture.h"
+
+namespace zarn {
+namespace {
+
+using wintest::PumpMessagesFor;
+using wintest::PumpMessagesUntil;
+
+TEST(Win32Timer, StartsDisabledAndSettingTheIntervalDoesNotStartIt) {
+  int ticks = 0;
+  Win32Timer timer([&] { ++ticks; });
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(1000u, timer.Interval());
+
+  timer.SetInterval(50);
+  PumpMessagesFor(300);
+
+  EXPECT_EQ(0, ticks);
+}
+
+TEST(Win32Timer, TicksOnThisThreadUntilDisabled) {
+  const DWORD thread = GetCurrentThreadId();
+  std::vector<DWORD> tickThreads;
+  Win32Timer timer([&] { tickThreads.push_back(GetCurrentThreadId()); });
+  timer.SetInterval(50);
+  timer.SetEnabled(true);
+
+  ASSERT_TRUE(PumpMessagesUntil([&] { return tickThreads.size() >= 3; }, 5000));
+  timer.SetEnabled(false);
+  const size_t ticks = tickThreads.size();
+  PumpMessagesFor(300);
+
+  EXPECT_EQ(ticks, tickThreads.size());
+  EXPECT_EQ(std::vector<DWORD>(ticks, thread), tickThreads);
+}
+
+TEST(Win32Timer, NeverTicksOnceDestroyed) {
+  int ticks = 0;
+  auto timer = std::make_unique<Win32Timer>([&] { ++ticks; });
+  timer->SetInterval(30);
+  timer->SetEnabled(true);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks > 0; }, 5000));
+
+  timer.reset();
+  const int before = ticks;
+  PumpMessagesFor(200);
+
+  EXPECT_EQ(before, ticks);
+}
+
+// The timer under test counts down 600 ms. Halfway the case acts on it and
+// a reference timer starts with 450 ms: a countdown that went on ends first,
+// one that restarted ends after the reference.
+struct RestartCase {
+  const char* name;
+  std::function<void(ITimer&)> action;
+  char firstTick;
+  friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Win32TimerRestartTest : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(Win32TimerRestartTest, RestartsTheCountdownOnlyOnAChange) {
+  std::string ticks;
+  Win32Timer timer([&] { ticks += 'T'; });
+  Win32Timer reference([&] { ticks += 'R'; });
+  timer.SetInterval(600);
+  timer.SetEnabled(true);
+  PumpMessagesFor(300);
+  ASSERT_EQ("", ticks) << "the test thread was held up; the order would mean nothing";
+
+  GetParam().action(timer);
+  reference.SetInterval(450);
+  reference.SetEnabled(true);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks.find('T') != std::string::npos; }, 5000));
+
+  EXPECT_EQ(GetParam().firstTick, ticks.front()) << ticks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, Win32TimerRestartTest,
+                         ::testing::Values(RestartCase{"SameIntervalKeepsTheCountdown",
+                                                       [](ITimer& t) { t.SetInterval(600); }, 'T'},
+                                           RestartCase{"EnablingAgainKeepsTheCountdown",
+                                                       [](ITimer& t) { t.SetEnabled(true); }, 'T'},
+                                           RestartCase{"OtherIntervalRestartsTheCountdown",
+                                                       [](ITimer& t) { t.SetInterval(650); }, 'R'},
+                                           RestartCase{"DisablingAndEnablingRestartsTheCountdown",
+                                                       [](ITimer& t) {
+                                                         t.SetEnabled(false);
+                                                         t.SetEnabled(true);
+                                                       },
+                                                       'R'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Collects what would have gone to the error box.
+class CapturedErrorBoxes {
+ public:
+  CapturedErrorBoxes()
+      : FPrevious(SetErrorBoxHook([this](const std::string& text) { messages.push_back(text); })) {}
+  ~CapturedErrorBoxes() { SetErrorBoxHook(FPrevious); }
+  CapturedErrorBoxes(const CapturedErrorBoxes&) = delete;
+  CapturedErrorBoxes& operator=(const CapturedErrorBoxes&) = delete;
+
+  std::vector<std::string> messages;
+
+ private:
+  TErrorBoxHook FPrevious;
+};
+
+struct FailureCase {
+  const char* name;
+  std::function<void()> fail;
+  std::string shown;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Win32TimerFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(Win32TimerFailureTest, ShowsWhatLeftTheHandlerAndTicksOn) {
+  const CapturedErrorBoxes boxes;
+  int ticks = 0;
+  Win32Timer timer([&] {
+    ++ticks;
+    GetParam().fail();
+  });
+  timer.SetInterval(50);
+  timer.SetEnabled(true);
+
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks >= 3; }, 5000));
+
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(std::vector<std::string>(static_cast<size_t>(ticks), GetParam().shown), boxes.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, Win32TimerFailureTest,
+    ::testing::Values(FailureCase{"StandardException",
+                                  [] { throw std::runtime_error("tick failed"); }, "tick failed"},
+                      FailureCase{"AnythingElse", [] { throw 42; },
+                                  wintest::Ansi(L"予期しないエラーが発生しました。")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zarn
