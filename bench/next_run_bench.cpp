@@ -1,0 +1,113 @@
+// The search for next runs as the checker does it for a whole schedule file:
+// the next 10 runs of each of 10,000 tasks of everyday fields, and the verdict
+// for tasks that can never be due.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/cron_task.h"
+#include "engine/next_run.h"
+#include "engine/zarn_manage.h"
+#include "fakes/fake_system.h"
+
+namespace {
+
+using namespace zarn;
+
+struct Fields {
+  const char* minute;
+  const char* hour;
+  const char* dayOfMonth;
+  const char* month;
+  const char* dayOfWeek;
+};
+
+// Everyday schedules, from every minute to once in four years.
+const Fields kEveryday[] = {
+    {"0", "9-17", "*", "*", "1-5"},
+    {"0,15,30,45", "*", "*", "*", "*"},
+    {"30", "2", "1", "*", "*"},
+    {"0", "0", "1", "1,4,7,10", "*"},
+    {"0", "12", "13", "*", "5"},
+    {"0", "0", "29", "2", "*"},
+    {"5", "23", "31", "*", "*"},
+    {"*", "*", "*", "*", "*"},
+    {"0", "8", "*", "*", "0,6"},
+    {"45", "17", "28-31", "*", "*"},
+    {"10,40", "6-22", "*", "3-11", "1-5"},
+    {"0", "3", "15", "6", "*"},
+};
+
+constexpr CalendarMinute kFrom{2024, 5, 1, 12, 0};
+
+class TaskSet {
+ public:
+  explicit TaskSet(const std::vector<Fields>& fields) {
+    for (const Fields& f : fields) {
+      tasks_.push_back(std::make_unique<TCronTask>(manager_));
+      TCronTask& task = *tasks_.back();
+      task.SetMinute(f.minute);
+      task.SetHour(f.hour);
+      task.SetDayOfMonth(f.dayOfMonth);
+      task.SetMonth(f.month);
+      task.SetDayOfWeek(f.dayOfWeek);
+    }
+  }
+  const std::vector<std::unique_ptr<TCronTask>>& tasks() const { return tasks_; }
+
+ private:
+  testing::FakeSystem system_;
+  TZarnManage manager_{system_};
+  std::vector<std::unique_ptr<TCronTask>> tasks_;
+};
+
+// What the checker does for one task: the verdict, then the runs.
+std::size_t Check(const TCronTask& task, std::size_t count) {
+  if (!NeverDueReasons(task).empty()) return 0;
+  return NextRuns(ScheduleSlots::Of(task), kFrom, count).size();
+}
+
+void BM_NextRunTenRunsOfTenThousandTasks(benchmark::State& state) {
+  std::vector<Fields> fields;
+  for (int i = 0; i < 10000; ++i) fields.push_back(kEveryday[i % std::size(kEveryday)]);
+  const TaskSet set(fields);
+  std::size_t runs = 0;
+  for (auto _ : state) {
+    runs = 0;
+    for (const auto& task : set.tasks()) runs += Check(*task, 10);
+    benchmark::DoNotOptimize(runs);
+  }
+  if (runs != 100000) state.SkipWithError("a task found fewer than 10 runs");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10000);
+}
+BENCHMARK(BM_NextRunTenRunsOfTenThousandTasks)->Unit(benchmark::kMillisecond);
+
+// Tasks that can never be due: a day that no given month has, a field that
+// sets no slot.
+const Fields kNever[] = {
+    {"0", "0", "31", "2,4", "*"},
+    {"*/5", "*", "*", "*", "*"},
+    {"0", "0", "30", "2", "1-5"},
+};
+
+void BM_NextRunNeverVerdict(benchmark::State& state) {
+  const TaskSet set({kNever[state.range(0)]});
+  const TCronTask& task = *set.tasks().front();
+  for (auto _ : state) benchmark::DoNotOptimize(Check(task, 10));
+  state.SetLabel("day " + task.DayOfMonth() + " month " + task.Month() + " minute " +
+                 task.Minute());
+}
+BENCHMARK(BM_NextRunNeverVerdict)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The search alone on a task that can never be due: it gives up after the
+// 400-year cycle of the calendar.
+void BM_NextRunSearchGivesUpAfterTheCycle(benchmark::State& state) {
+  const TaskSet set({kNever[state.range(0)]});
+  const ScheduleSlots slots = ScheduleSlots::Of(*set.tasks().front());
+  for (auto _ : state) benchmark::DoNotOptimize(NextRuns(slots, kFrom, 1));
+}
+BENCHMARK(BM_NextRunSearchGivesUpAfterTheCycle)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

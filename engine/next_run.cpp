@@ -1,0 +1,304 @@
+#include "engine/next_run.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/cron_task.h"
+#include "engine/field_parser.h"
+#include "engine/format.h"
+#include "engine/text_utils.h"
+
+namespace zarn {
+namespace {
+
+// The calendar, weekdays included, repeats every 400 years (146097 days, an
+// exact number of weeks).
+constexpr int kCycleYears = 400;
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// The smallest value >= from whose bit is set, or -1.
+int NextSet(std::uint64_t mask, int from) {
+  if (from > 63) return -1;
+  const std::uint64_t rest = mask >> from;
+  return rest == 0 ? -1 : from + std::countr_zero(rest);
+}
+
+void NextMonth(CalendarMinute& t) {
+  t.day = 1;
+  t.hour = 0;
+  t.minute = 0;
+  if (++t.month > 12) {
+    t.month = 1;
+    ++t.year;
+  }
+}
+
+void NextDay(CalendarMinute& t) {
+  t.hour = 0;
+  t.minute = 0;
+  if (++t.day > DaysInMonth(t.year, t.month)) NextMonth(t);
+}
+
+void NextHour(CalendarMinute& t) {
+  t.minute = 0;
+  if (++t.hour > 23) NextDay(t);
+}
+
+void NextMinute(CalendarMinute& t) {
+  if (++t.minute > 59) NextHour(t);
+}
+
+struct FieldInfo {
+  const char* name;
+  int low;
+  int high;
+};
+
+FieldInfo InfoOf(ScheduleField field) {
+  switch (field) {
+    case ScheduleField::kMinute:
+      return {"minute", 0, 59};
+    case ScheduleField::kHour:
+      return {"hour", 0, 23};
+    case ScheduleField::kDayOfMonth:
+      return {"day of month", 1, 31};
+    case ScheduleField::kMonth:
+      return {"month", 1, 12};
+    case ScheduleField::kDayOfWeek:
+      return {"day of week", 0, 6};
+  }
+  return {"?", 0, -1};
+}
+
+bool HasLetter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// A part of a piece that the number rule does not read and that has letters
+// in it: someone wrote a name.
+bool IsName(std::string_view part) { return !ParseNumber(part) && HasLetter(part); }
+
+// Why one comma-list piece sets no slot of low..high.
+EmptyFieldCause ClassifyPiece(std::string_view piece, int low, int high) {
+  if (piece.find('/') != std::string_view::npos) return EmptyFieldCause::kStep;
+  const size_t dash = piece.find('-');
+  if (dash == std::string_view::npos) {
+    if (IsName(piece)) return EmptyFieldCause::kName;
+    if (!ParseNumber(piece)) return EmptyFieldCause::kOtherSyntax;
+  } else {
+    const std::string_view start = piece.substr(0, dash);
+    std::string_view end = piece.substr(dash + 1);
+    end = end.substr(0, end.find('-'));
+    if (IsName(start) || IsName(end)) return EmptyFieldCause::kName;
+  }
+  const ValueRange range = ExpandRange(piece);
+  if (range.empty()) return EmptyFieldCause::kBackwardRange;
+  if (range.last < low || range.first > high) return EmptyFieldCause::kOutOfRange;
+  return EmptyFieldCause::kOtherSyntax;
+}
+
+// The most telling of the causes of several pieces.
+int Rank(EmptyFieldCause cause) {
+  switch (cause) {
+    case EmptyFieldCause::kEmptyText:
+      return 5;
+    case EmptyFieldCause::kStep:
+      return 4;
+    case EmptyFieldCause::kName:
+      return 3;
+    case EmptyFieldCause::kOutOfRange:
+      return 2;
+    case EmptyFieldCause::kBackwardRange:
+      return 1;
+    case EmptyFieldCause::kOtherSyntax:
+      return 0;
+  }
+  return 0;
+}
+
+std::string CauseText(EmptyFieldCause cause, const FieldInfo& info) {
+  switch (cause) {
+    case EmptyFieldCause::kEmptyText:
+      return "the text is empty";
+    case EmptyFieldCause::kStep:
+      return "steps are not supported";
+    case EmptyFieldCause::kName:
+      return "names are not supported";
+    case EmptyFieldCause::kOutOfRange:
+      return Format("outside %d-%d", info.low, info.high);
+    case EmptyFieldCause::kBackwardRange:
+      return "a range must run from low to high";
+    case EmptyFieldCause::kOtherSyntax:
+      return "only *, numbers, ranges and comma lists are supported";
+  }
+  return "";
+}
+
+// Whether some set day exists in some set month (29 February in leap years).
+bool SomeDateOccurs(const ScheduleSlots& slots) {
+  for (int month = 1; month <= 12; ++month) {
+    if (((slots.months >> month) & 1) == 0) continue;
+    const int longest = month == 2 ? 29 : DaysInMonth(2001, month);
+    const std::uint32_t daysOfMonth = static_cast<std::uint32_t>((2ull << longest) - 2);
+    if ((slots.days & daysOfMonth) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return kDays[(month - 1) % 12];
+}
+
+int WeekdayOf(int year, int month, int day) {
+  // Days since 1 March of year 0 (H. Hinnant's days-from-civil), which was a
+  // Wednesday.
+  const int y = year - (month <= 2);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long long days = static_cast<long long>(era) * 146097 + doe;
+  return static_cast<int>(((days + 3) % 7 + 7) % 7);
+}
+
+ScheduleSlots ScheduleSlots::Of(const TCronTask& task) {
+  ScheduleSlots slots;
+  for (std::uint16_t v = 0; v <= 59; ++v) {
+    if (task.IsMinute(v)) slots.minutes |= std::uint64_t{1} << v;
+  }
+  for (std::uint16_t v = 0; v <= 23; ++v) {
+    if (task.IsHour(v)) slots.hours |= std::uint32_t{1} << v;
+  }
+  for (std::uint16_t v = 1; v <= 31; ++v) {
+    if (task.IsDayOfMonth(v)) slots.days |= std::uint32_t{1} << v;
+  }
+  for (std::uint16_t v = 1; v <= 12; ++v) {
+    if (task.IsMonth(v)) slots.months = static_cast<std::uint16_t>(slots.months | (1u << v));
+  }
+  for (std::uint16_t v = 0; v <= 6; ++v) {
+    if (task.IsDayOfWeek(v)) slots.weekdays = static_cast<std::uint8_t>(slots.weekdays | (1u << v));
+  }
+  return slots;
+}
+
+std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
+                                     std::size_t count) {
+  std::vector<CalendarMinute> runs;
+  if (slots.minutes == 0 || slots.hours == 0 || slots.days == 0 || slots.months == 0 ||
+      slots.weekdays == 0) {
+    return runs;
+  }
+  CalendarMinute t = from;
+  int lastYear = t.year + kCycleYears;
+  // Each step either finds a run or jumps to the start of the next month, day
+  // or hour (or the next set value of the field) that could hold one.
+  while (runs.size() < count && t.year <= lastYear) {
+    const int month = NextSet(slots.months, t.month);
+    if (month < 0) {
+      t = {t.year + 1, 1, 1, 0, 0};
+      continue;
+    }
+    if (month != t.month) t = {t.year, month, 1, 0, 0};
+
+    const int day = NextSet(slots.days, t.day);
+    if (day < 0 || day > DaysInMonth(t.year, t.month)) {
+      NextMonth(t);
+      continue;
+    }
+    if (day != t.day) t = {t.year, t.month, day, 0, 0};
+    if (((slots.weekdays >> WeekdayOf(t.year, t.month, t.day)) & 1) == 0) {
+      NextDay(t);
+      continue;
+    }
+
+    const int hour = NextSet(slots.hours, t.hour);
+    if (hour < 0) {
+      NextDay(t);
+      continue;
+    }
+    if (hour != t.hour) t = {t.year, t.month, t.day, hour, 0};
+
+    const int minute = NextSet(slots.minutes, t.minute);
+    if (minute < 0) {
+      NextHour(t);
+      continue;
+    }
+    t.minute = minute;
+    runs.push_back(t);
+    lastYear = t.year + kCycleYears;
+    NextMinute(t);
+  }
+  return runs;
+}
+
+EmptyFieldCause ClassifyEmptyField(std::string_view text, int low, int high) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty()) return EmptyFieldCause::kEmptyText;
+  EmptyFieldCause cause = EmptyFieldCause::kOtherSyntax;
+  const std::string_view all(trimmed);
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = all.find(',', start);
+    const std::string_view piece =
+        all.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const EmptyFieldCause pieceCause = ClassifyPiece(piece, low, high);
+    if (Rank(pieceCause) > Rank(cause)) cause = pieceCause;
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return cause;
+}
+
+std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
+  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  std::vector<NeverReason> reasons;
+  const struct {
+    ScheduleField field;
+    bool empty;
+    const std::string& text;
+  } fields[] = {
+      {ScheduleField::kMinute, slots.minutes == 0, task.Minute()},
+      {ScheduleField::kHour, slots.hours == 0, task.Hour()},
+      {ScheduleField::kDayOfMonth, slots.days == 0, task.DayOfMonth()},
+      {ScheduleField::kMonth, slots.months == 0, task.Month()},
+      {ScheduleField::kDayOfWeek, slots.weekdays == 0, task.DayOfWeek()},
+  };
+  for (const auto& f : fields) {
+    if (!f.empty) continue;
+    const FieldInfo info = InfoOf(f.field);
+    reasons.push_back(EmptyField{f.field, f.text, ClassifyEmptyField(f.text, info.low, info.high)});
+  }
+  if (slots.days != 0 && slots.months != 0 && !SomeDateOccurs(slots)) {
+    reasons.push_back(
+        DateNeverOccurs{task.DayOfMonth(), task.Month(), std::popcount(slots.months) > 1});
+  }
+  return reasons;
+}
+
+std::string DescribeReason(const NeverReason& reason) {
+  if (const auto* empty = std::get_if<EmptyField>(&reason)) {
+    const FieldInfo info = InfoOf(empty->field);
+    return std::string(info.name) + " \"" + empty->text + "\" sets no " + info.name + " (" +
+           CauseText(empty->cause, info) + ")";
+  }
+  const auto& date = std::get<DateNeverOccurs>(reason);
+  return "day of month \"" + date.dayOfMonthText + "\" never occurs in " +
+         (date.severalMonths ? "months" : "month") + " \"" + date.monthText + "\"";
+}
+
+std::string DescribeReasons(const std::vector<NeverReason>& reasons) {
+  std::string text;
+  for (const NeverReason& reason : reasons) {
+    if (!text.empty()) text += "; ";
+    text += DescribeReason(reason);
+  }
+  return text;
+}
+
+}  // namespace zarn

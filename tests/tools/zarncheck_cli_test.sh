@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# End-to-end tests of zarncheck through the real executable: each case of
+# zarncheck/cases.tsv runs in a scratch folder holding the fixtures, and its
+# standard output, standard error and exit status are compared with the
+# expected ones.
+#
+# Usage: zarncheck_cli_test.sh EXECUTABLE [RUNNER...]
+# With a runner (wine64 for the Windows build) the program writes code page
+# 932 with CR LF line ends; without one, UTF-8.
+set -u
+
+exe=$(realpath "$1")
+shift
+runner=("$@")
+here=$(cd "$(dirname "$0")/zarncheck" && pwd)
+usage='usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE'
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp "$here"/*.xml "$scratch"/
+cd "$scratch" || exit 1
+
+# Output as UTF-8 with LF line ends, whatever the build.
+normalise() {
+  if [ ${#runner[@]} -gt 0 ]; then
+    tr -d '\r' | iconv -f CP932 -t UTF-8
+  else
+    cat
+  fi
+}
+
+passed=0
+failed=0
+ok=1
+fail() {
+  echo "FAIL $1: $2"
+  ok=0
+}
+tally() {
+  if [ $ok = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+}
+
+# Columns, tab-separated: case name, exit status, expected output (the base
+# name of NAME.out and NAME.err, or "usage" for a rejected command line), and
+# the arguments, split at spaces.
+while IFS=$'\t' read -r name status expect args; do
+  [[ -z "$name" || "$name" == \#* ]] && continue
+  read -ra argv <<<"$args"
+  "${runner[@]}" "$exe" "${argv[@]}" >out.raw 2>err.raw
+  actual=$?
+  normalise <out.raw >out.txt
+  normalise <err.raw >err.txt
+  ok=1
+  if [ "$actual" != "$status" ]; then
+    fail "$name" "exit status $actual, expected $status"
+  fi
+  if [ "$expect" = usage ]; then
+    if [ -s out.txt ]; then fail "$name" "wrote to standard output"; fi
+    if [ "$(wc -l <err.txt)" != 2 ] || [ "$(sed -n 2p err.txt)" != "$usage" ] ||
+       [[ "$(head -n 1 err.txt)" != "zarncheck: "* ]]; then
+      fail "$name" "standard error is not a problem and the usage line:"
+      cat err.txt
+    fi
+  else
+    for stream in out err; do
+      expected="$here/$expect.$stream"
+      [ -f "$expected" ] || expected=/dev/null
+      if ! diff -u "$expected" "$stream.txt" >diff.txt; then
+        fail "$name" "standard $stream differs:"
+        cat diff.txt
+      fi
+    done
+  fi
+  tally
+done <"$here/cases.tsv"
+
+# Reading a file must leave no log behind; worked_examples.xml names a log
+# directory inside the scratch folder.
+rm -f out.raw err.raw out.txt err.txt diff.txt
+leftovers=$(find . -mindepth 1 ! -name '*.xml')
+ok=1
+[ -z "$leftovers" ] || fail "no-log-written" "found $leftovers"
+tally
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

@@ -1,0 +1,19 @@
+# zarncheck.exe, the schedule checker: a console program beside the
+# scheduler, and its end-to-end tests under Wine.
+set(ZARNCHECK_SOURCES
+  tools/zarncheck/main.cpp
+  tools/zarncheck/arguments.cpp
+  tools/zarncheck/console.cpp
+  tools/zarncheck/quiet_system.cpp
+  tools/zarncheck/schedule_check.cpp)
+
+add_executable(zarncheck ${ZARNCHECK_SOURCES}
+  tools/zarncheck/console_win32.cpp
+  tools/zarncheck/quiet_system_win32.cpp)
+target_compile_options(zarncheck PRIVATE ${ZARN_WARNINGS})
+target_link_libraries(zarncheck PRIVATE zarn_platform)
+
+add_test(NAME zarncheck_cli
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/zarncheck_cli_test.sh $<TARGET_FILE:zarncheck>
+          ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(zarncheck_cli PROPERTIES ENVIRONMENT "${ZARN_WINE_ENV}")

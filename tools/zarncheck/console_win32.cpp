@@ -1,0 +1,71 @@
+#include <windows.h>
+
+#include "tools/zarncheck/console.h"
+
+namespace zarn::check {
+namespace {
+
+std::wstring AnsiToWide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string WideToCodePage(const std::wstring& text, UINT codePage) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length =
+      WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+  return bytes;
+}
+
+// A console window shows UTF-16 whatever its code page; a file or pipe gets
+// the console's code page, as the programs of that console expect, and the
+// ANSI code page when the process has no console. Lines end in CR LF there.
+class Win32Console : public Console {
+ public:
+  ~Win32Console() override { Flush(); }
+
+ protected:
+  void WriteOut(const std::string& lines) override { Write(STD_OUTPUT_HANDLE, lines); }
+  void WriteErr(const std::string& lines) override { Write(STD_ERROR_HANDLE, lines); }
+
+ private:
+  static void Write(DWORD which, const std::string& lines) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+      const std::wstring wide = AnsiToWide(lines);
+      DWORD written = 0;
+      WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+      return;
+    }
+    const UINT consoleCodePage = GetConsoleOutputCP();
+    std::string bytes = consoleCodePage != 0 && consoleCodePage != GetACP()
+                            ? WideToCodePage(AnsiToWide(lines), consoleCodePage)
+                            : lines;
+    std::string crlf;
+    crlf.reserve(bytes.size() + bytes.size() / 16);
+    for (char c : bytes) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    DWORD written = 0;
+    WriteFile(handle, crlf.data(), static_cast<DWORD>(crlf.size()), &written, nullptr);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Console> CreateConsole() { return std::make_unique<Win32Console>(); }
+
+// The C runtime already hands main its arguments in the ANSI code page.
+std::string ArgumentToAnsi(const char* argument) { return argument; }
+
+}  // namespace zarn::check

@@ -1,0 +1,55 @@
+// zarncheck: reads a schedule file as the scheduler does and tells when each
+// task runs next, or why it never will.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/zarn_manage.h"
+#include "tools/zarncheck/arguments.h"
+#include "tools/zarncheck/console.h"
+#include "tools/zarncheck/quiet_system.h"
+#include "tools/zarncheck/schedule_check.h"
+
+namespace zarn::check {
+namespace {
+
+int Run(const std::vector<std::string>& arguments, Console& console) {
+  const auto parsed = ParseArguments(arguments);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    console.Err("zarncheck: " + *problem + "\n" + kUsage + "\n");
+    return kUnreadable;
+  }
+  const Options& options = std::get<Options>(parsed);
+  const std::unique_ptr<ISystem> system = CreateQuietSystem();
+  TZarnManage manager(*system);
+  try {
+    manager.SetFileName(options.file);
+  } catch (const Exception& error) {
+    console.Err(std::string(error.what()) + "\n");
+    return kUnreadable;
+  }
+  const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
+  return CheckTasks(manager.Tasks(), from, options.next, console);
+}
+
+}  // namespace
+}  // namespace zarn::check
+
+int main(int argc, char** argv) {
+  using namespace zarn::check;
+  std::unique_ptr<Console> console;
+  try {
+    console = CreateConsole();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(ArgumentToAnsi(argv[i]));
+    const int status = Run(arguments, *console);
+    console->Flush();
+    return status;
+  } catch (const std::exception& error) {
+    if (console) console->Err(std::string("zarncheck: ") + error.what() + "\n");
+  } catch (...) {
+    if (console) console->Err("zarncheck: unexpected failure\n");
+  }
+  return kUnreadable;
+}

@@ -1,0 +1,38 @@
+#include "tools/zarncheck/schedule_check.h"
+
+#include "engine/cron_task.h"
+#include "engine/format.h"
+
+namespace zarn::check {
+
+ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
+                      std::size_t count, Console& console) {
+  ExitStatus status = kAllCanRun;
+  for (const auto& task : tasks) {
+    const std::vector<NeverReason> reasons = NeverDueReasons(*task);
+    if (!reasons.empty()) {
+      console.Out(task->Name() + "\tnever\n");
+      console.Err("warning: " + task->Name() + ": never due: " + DescribeReasons(reasons) + "\n");
+      status = kSomeNeverDue;
+      continue;
+    }
+    for (const CalendarMinute& run : NextRuns(ScheduleSlots::Of(*task), from, count)) {
+      console.Out(task->Name() + Format("\t%04d-%02d-%02d %02d:%02d\n", run.year, run.month,
+                                        run.day, run.hour, run.minute));
+    }
+  }
+  return status;
+}
+
+CalendarMinute MinuteAtOrAfter(TDateTime moment) {
+  DateTimeParts parts = DecodeDateTime(moment);
+  CalendarMinute minute{parts.year, parts.month, parts.day, parts.hour, parts.minute};
+  if (parts.second == 0 && parts.millisecond == 0) return minute;
+  parts.second = 0;
+  parts.millisecond = 0;
+  parts.minute += 1;
+  parts = DecodeDateTime(EncodeDateTime(parts));
+  return {parts.year, parts.month, parts.day, parts.hour, parts.minute};
+}
+
+}  // namespace zarn::check

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/next_run.h"
+#include "engine/zarn_manage.h"
+#include "tools/zarncheck/console.h"
+
+namespace zarn::check {
+
+enum ExitStatus { kAllCanRun = 0, kSomeNeverDue = 1, kUnreadable = 2 };
+
+// For each task in file order: its next `count` runs at or after `from` on
+// standard output, or "never" there and the reasons on standard error.
+ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
+                      std::size_t count, Console& console);
+
+// The minute at or after a moment: the moment's own minute only at second 0.
+CalendarMinute MinuteAtOrAfter(TDateTime moment);
+
+}  // namespace zarn::check
