@@ -1,7 +1,7 @@
 # The platform tests carry the program's resources, so they read the
 # program's own version block.
 zarn_windows_tests(platform_tests ${PROJECT_SOURCE_DIR}/tests/platform
-  ${PROJECT_SOURCE_DIR}/resources/zarn.rc)
+  ${PROJECT_SOURCE_DIR}/resources/zarn.rc ${PROJECT_SOURCE_DIR}/tests/fakes/encoded_schedules.cpp)
 
 # Version blocks the program's own cannot show: each executable reads the
 # block of its own resources (none for no_block).

@@ -1,0 +1,56 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/cron_task.h"
+#include "engine/zarn_manage.h"
+#include "fakes/encoded_schedules.h"
+#include "platform/ansi_text.h"
+#include "platform/win32_system.h"
+#include "temp_folder_fixture.h"
+
+namespace zarn {
+namespace {
+
+using testing::EncodedSchedule;
+using Texts = testing::EncodedScheduleTexts;
+
+// UTF-8 test text in the ANSI code page, as the system converts it.
+std::string Ansi(const char* utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+  wide.resize(static_cast<size_t>(length - 1));
+  return WideToAnsi(wide);
+}
+
+class ScheduleEncodingsOnWindows : public ::testing::TestWithParam<EncodedSchedule> {};
+
+// The same schedule in every encoding gives the same Shift_JIS tasks when
+// the system's own conversion does the UTF-8 part.
+TEST_P(ScheduleEncodingsOnWindows, GiveTheSameTasksInCodePage932) {
+  ASSERT_EQ(932u, GetACP());
+  wintest::TempFolder folder;
+  const std::string path = folder / "zarntab.xml";
+  wintest::WriteBytes(path, GetParam().bytes);
+
+  Win32System system;
+  TZarnManage manager(system);
+  manager.SetLogDir(folder / "log");
+  manager.SetFileName(path);
+
+  ASSERT_EQ(1u, manager.Tasks().size());
+  const TCronTask& task = *manager.Tasks()[0];
+  EXPECT_EQ(Ansi(Texts::kName), task.Name());
+  EXPECT_EQ(Ansi(Texts::kCommand), task.Command());
+  EXPECT_EQ(Ansi(Texts::kParameter), task.Parameter());
+  EXPECT_EQ(Ansi(Texts::kDefaultDir), task.DefaultDir());
+  EXPECT_NE(std::string::npos,
+            wintest::ReadBytes(manager.LogFileName()).find(Ansi(Texts::kLoadedLine)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ScheduleEncodingsOnWindows,
+                         ::testing::ValuesIn(testing::EncodedSchedules()));
+
+}  // namespace
+}  // namespace zarn
