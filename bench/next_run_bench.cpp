@@ -11,18 +11,13 @@
 #include "engine/next_run.h"
 #include "engine/zarn_manage.h"
 #include "fakes/fake_system.h"
+#include "fakes/task_fields.h"
 
 namespace {
 
 using namespace zarn;
 
-struct Fields {
-  const char* minute;
-  const char* hour;
-  const char* dayOfMonth;
-  const char* month;
-  const char* dayOfWeek;
-};
+using testing::Fields;
 
 // Everyday schedules, from every minute to once in four years.
 const Fields kEveryday[] = {
@@ -48,11 +43,7 @@ class TaskSet {
     for (const Fields& f : fields) {
       tasks_.push_back(std::make_unique<TCronTask>(manager_));
       TCronTask& task = *tasks_.back();
-      task.SetMinute(f.minute);
-      task.SetHour(f.hour);
-      task.SetDayOfMonth(f.dayOfMonth);
-      task.SetMonth(f.month);
-      task.SetDayOfWeek(f.dayOfWeek);
+      testing::SetFields(task, f);
     }
   }
   const std::vector<std::unique_ptr<TCronTask>>& tasks() const { return tasks_; }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/errors.h"
+#include "engine/inert_timer.h"
 #include "engine/xml_parser.h"
 #include "engine/zarn_manage.h"
 #include "engine/zarntab_parser.h"
@@ -33,18 +34,6 @@ std::string HostPath(std::string path) {
   }
   return path;
 }
-
-class IdleTimer : public ITimer {
- public:
-  void SetInterval(std::uint32_t milliseconds) override { interval_ = milliseconds; }
-  std::uint32_t Interval() const override { return interval_; }
-  void SetEnabled(bool enabled) override { enabled_ = enabled; }
-  bool Enabled() const override { return enabled_; }
-
- private:
-  std::uint32_t interval_ = 0;
-  bool enabled_ = false;
-};
 
 // Real files in a scratch directory, the real clock, nothing else.
 class ScratchSystem : public ISystem {
@@ -96,7 +85,7 @@ class ScratchSystem : public ISystem {
   std::string WideToAnsi(std::u16string_view text) override { return Utf16ToCp932(text); }
   bool IsLeadByte(unsigned char byte) override { return IsCp932LeadByte(byte); }
   std::unique_ptr<ITimer> CreateTimer(std::function<void()>) override {
-    return std::make_unique<IdleTimer>();
+    return std::make_unique<InertTimer>();
   }
   std::unique_ptr<IEventLogWriter> CreateEventLogWriter() override { return nullptr; }
   void SendToOwner(std::uint32_t) override {}

@@ -1,10 +1,5 @@
 # zarncheck, the schedule checker, and its end-to-end tests.
-set(ZARNCHECK_SOURCES
-  tools/zarncheck/main.cpp
-  tools/zarncheck/arguments.cpp
-  tools/zarncheck/console.cpp
-  tools/zarncheck/quiet_system.cpp
-  tools/zarncheck/schedule_check.cpp)
+include(${PROJECT_SOURCE_DIR}/tools/zarncheck/sources.cmake)
 
 add_executable(zarncheck ${ZARNCHECK_SOURCES}
   tools/zarncheck/console_posix.cpp

@@ -1,11 +1,6 @@
 # zarncheck.exe, the schedule checker: a console program beside the
 # scheduler, and its end-to-end tests under Wine.
-set(ZARNCHECK_SOURCES
-  tools/zarncheck/main.cpp
-  tools/zarncheck/arguments.cpp
-  tools/zarncheck/console.cpp
-  tools/zarncheck/quiet_system.cpp
-  tools/zarncheck/schedule_check.cpp)
+include(${PROJECT_SOURCE_DIR}/tools/zarncheck/sources.cmake)
 
 add_executable(zarncheck ${ZARNCHECK_SOURCES}
   tools/zarncheck/console_win32.cpp

@@ -11,19 +11,14 @@
 #include "engine/date_time.h"
 #include "engine/zarn_manage.h"
 #include "fakes/fake_system.h"
+#include "fakes/task_fields.h"
 
 namespace zarn {
 namespace {
 
 using testing::FakeSystem;
 
-struct Fields {
-  std::string minute = "*";
-  std::string hour = "*";
-  std::string dayOfMonth = "*";
-  std::string month = "*";
-  std::string dayOfWeek = "*";
-};
+using testing::Fields;
 
 std::string Text(const CalendarMinute& t) {
   char text[32];
@@ -44,11 +39,7 @@ class TaskFixture {
   TCronTask& MakeTask(const Fields& f) {
     tasks_.push_back(std::make_unique<TCronTask>(manager_));
     TCronTask& task = *tasks_.back();
-    task.SetMinute(f.minute);
-    task.SetHour(f.hour);
-    task.SetDayOfMonth(f.dayOfMonth);
-    task.SetMonth(f.month);
-    task.SetDayOfWeek(f.dayOfWeek);
+    testing::SetFields(task, f);
     return task;
   }
 
