@@ -1,0 +1,143 @@
+// Timed runs of the grid's two speed goals, printed, never judged: sorting
+// 65,535 rows of 12 columns by a text column, and painting a 100,000-row
+// grid against a 100-row one. Run it under Wine on a display.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ui/GridX.h"
+#include "ui/framework/device_context.h"
+#include "ui/framework/gdi_object.h"
+
+namespace {
+
+using zarn::TCreateArgs;
+using zarn::TStringGridX;
+
+class TBenchHost : public zarn::TWindow {
+ public:
+  TBenchHost() {
+    RegisterWindowClass({.name = L"ZarnGridBench"});
+    TCreateArgs args;
+    args.style = WS_POPUP | WS_VISIBLE;
+    args.x = 0;
+    args.y = 0;
+    args.width = 820;
+    args.height = 620;
+    CreateHandle(L"ZarnGridBench", args);
+  }
+};
+
+double Milliseconds() {
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER counter;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Runs the step `runs` times and prints the fastest, the median and the slowest.
+void Report(const char* what, int runs, const std::function<void()>& prepare, const std::function<void()>& step) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    prepare();
+    const double start = Milliseconds();
+    step();
+    times.push_back(Milliseconds() - start);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("%-52s min %8.2f ms  median %8.2f ms  max %8.2f ms  (%d runs)\n", what, times.front(),
+              times[times.size() / 2], times.back(), runs);
+}
+
+std::string RandomWord(std::mt19937& random, size_t length) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string word;
+  for (size_t i = 0; i < length; ++i) word += letters[random() % (sizeof letters - 1)];
+  return word;
+}
+
+void Fill(TStringGridX& grid, int rows, std::mt19937& random) {
+  grid.SetColCount(12);
+  grid.SetRowCount(rows + 1);
+  for (int col = 1; col < 12; ++col) grid.SetCells(col, 0, "Column " + std::to_string(col));
+  for (int row = 1; row <= rows; ++row) {
+    grid.SetCells(1, row, RandomWord(random, 6 + random() % 10));
+    grid.SetCells(2, row, std::to_string(random() % 1000) + ":" + std::to_string(random() % 1000));
+    grid.SetCells(3, row, "2024/05/" + std::to_string(10 + random() % 20) + " 12:34:56");
+    for (int col = 4; col < 9; ++col) grid.SetCells(col, row, "*/" + std::to_string(random() % 60));
+    for (int col = 9; col < 12; ++col) grid.SetCells(col, row, "C:\\Tools\\" + RandomWord(random, 8) + ".exe");
+    grid.SetObjects(0, row, &grid);
+  }
+}
+
+void BenchSort(HWND host) {
+  std::mt19937 random(65535);
+  TStringGridX grid;
+  TCreateArgs args;
+  args.parent = host;
+  args.width = 800;
+  args.height = 600;
+  grid.Create(args);
+  constexpr int kRows = 65535;
+  Fill(grid, kRows, random);
+  std::vector<zarn::TGridRowCells> original;
+  for (int row = 1; row <= kRows; ++row) original.push_back(grid.RowCells(row));
+  const auto restore = [&] {
+    for (int row = 1; row <= kRows; ++row) grid.SetRowCells(row, original[static_cast<size_t>(row - 1)]);
+  };
+
+  std::printf("Sorting %d rows of 12 columns\n", kRows);
+  Report("SortRows by a text column, ascending", 9, restore, [&] { grid.SortRows(1, kRows, 1); });
+  Report("SortRows by a text column, rows already in order", 9, [] {}, [&] { grid.SortRows(1, kRows, 1); });
+  const RECT header = grid.CellRect(1, 0);
+  const LPARAM at = MAKELPARAM(header.left + 5, header.top + 5);
+  Report("header press (alternating direction)", 9, restore, [&] {
+    SendMessageW(grid.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(grid.Handle(), WM_LBUTTONUP, 0, at);
+  });
+  Report("SortRows by a column of few distinct keys", 9, restore, [&] { grid.SortRows(1, kRows, 5); });
+}
+
+void BenchPaint(HWND host) {
+  std::printf("Painting an 800 x 600 grid of 12 columns\n");
+  for (const int rows : {100, 100000}) {
+    std::mt19937 random(static_cast<unsigned>(rows));
+    TStringGridX grid;
+    TCreateArgs args;
+    args.parent = host;
+    args.width = 800;
+    args.height = 600;
+    grid.Create(args);
+    Fill(grid, rows, random);
+    zarn::TWindowDC screen(grid.Handle());
+    zarn::TMemoryDC target(screen.Handle());
+    zarn::TBitmapObject bitmap(CreateCompatibleBitmap(screen.Handle(), 800, 600));
+    zarn::TSelectObject selected(target.Handle(), bitmap.Get());
+    char label[96];
+    std::snprintf(label, sizeof label, "%6d rows: WM_PRINTCLIENT, top of the grid", rows);
+    Report(label, 50, [] {}, [&] {
+      SendMessageW(grid.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Handle()), PRF_CLIENT);
+      GdiFlush();
+    });
+    std::snprintf(label, sizeof label, "%6d rows: WM_PAINT on screen, top of the grid", rows);
+    Report(label, 50, [&] { InvalidateRect(grid.Handle(), nullptr, FALSE); }, [&] { UpdateWindow(grid.Handle()); });
+    grid.SetTopRow(rows);
+    std::snprintf(label, sizeof label, "%6d rows: WM_PAINT on screen, end of the grid", rows);
+    Report(label, 50, [&] { InvalidateRect(grid.Handle(), nullptr, FALSE); }, [&] { UpdateWindow(grid.Handle()); });
+  }
+}
+
+}  // namespace
+
+int main() {
+  TBenchHost host;
+  BenchSort(host.Handle());
+  BenchPaint(host.Handle());
+  return 0;
+}

@@ -1,0 +1,98 @@
+#include "ui/framework/canvas.h"
+
+#include <stdexcept>
+
+#include "ui/framework/device_context.h"
+
+namespace zarn {
+
+namespace {
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+}  // namespace
+
+TCanvas::TCanvas()
+    : FFontColor(GetSysColor(COLOR_WINDOWTEXT)), FBrushColor(GetSysColor(COLOR_WINDOW)) {
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  SetFont(font);
+}
+
+TCanvas::~TCanvas() { Detach(); }
+
+void TCanvas::Attach(HDC dc) {
+  Detach();
+  FHandle = dc;
+  if (FHandle) FFontSelection.emplace(FHandle, FFont.Get());
+}
+
+void TCanvas::Detach() {
+  FFontSelection.reset();
+  FHandle = nullptr;
+}
+
+void TCanvas::SetFont(const LOGFONTW& font) {
+  TFontObject created(CreateFontIndirectW(&font));
+  if (!created) throw std::runtime_error("CreateFontIndirect failed");
+  // The old font must leave the DC before it is deleted.
+  FFontSelection.reset();
+  FFont = std::move(created);
+  FLogFont = font;
+  if (FHandle) FFontSelection.emplace(FHandle, FFont.Get());
+}
+
+HDC TCanvas::Checked() const {
+  if (!FHandle) throw std::logic_error("The canvas has no device context");
+  return FHandle;
+}
+
+void TCanvas::FillRect(const RECT& rect) { FillSolid(rect, FBrushColor); }
+
+void TCanvas::FillSolid(const RECT& rect, COLORREF color) {
+  const HDC dc = Checked();
+  SetBkColor(dc, color);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+SIZE TCanvas::TextExtent(std::string_view text) const {
+  SIZE size{};
+  GetTextExtentPoint32A(Checked(), text.data(), Length(text), &size);
+  return size;
+}
+
+void TCanvas::WriteText(int x, int y, std::string_view text) {
+  const HDC dc = Checked();
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, FBrushColor);
+  SetTextColor(dc, FFontColor);
+  TextOutA(dc, x, y, text.data(), Length(text));
+}
+
+void TCanvas::TextRect(const RECT& rect, int x, int y, std::string_view text) {
+  const HDC dc = Checked();
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, FBrushColor);
+  SetTextColor(dc, FFontColor);
+  ExtTextOutA(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, text.data(), static_cast<UINT>(text.size()),
+              nullptr);
+}
+
+void TCanvas::Draw(int x, int y, HBITMAP bitmap) {
+  const HDC dc = Checked();
+  BITMAP info{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return;
+  TMemoryDC source(dc);
+  TSelectObject selected(source.Handle(), bitmap);
+  BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source.Handle(), 0, 0, SRCCOPY);
+}
+
+void TCanvas::DrawFocusRect(const RECT& rect) {
+  const HDC dc = Checked();
+  // The dotted frame is an XOR pattern made of these two colours.
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  ::DrawFocusRect(dc, &rect);
+}
+
+}  // namespace zarn

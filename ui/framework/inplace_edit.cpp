@@ -1,0 +1,104 @@
+#include "ui/framework/inplace_edit.h"
+
+#include "platform/ansi_text.h"
+#include "ui/framework/string_grid.h"
+
+namespace zarn {
+
+namespace {
+
+std::wstring AnsiToWide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring result(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, result.data(), length);
+  return result;
+}
+
+}  // namespace
+
+TInplaceEdit::TInplaceEdit(TStringGrid& grid) : FGrid(grid) {}
+
+void TInplaceEdit::Show(const RECT& bounds, const std::string& text, HFONT font) {
+  if (!Handle()) {
+    TCreateArgs args;
+    args.parent = FGrid.Handle();
+    args.style = WS_CHILD | ES_AUTOHSCROLL | ES_LEFT;
+    args.x = args.y = args.width = args.height = 0;
+    CreateSubclassed(L"EDIT", args);
+  }
+  SetFont(font);
+  FLoading = true;
+  SetWindowTextW(Handle(), AnsiToWide(text).c_str());
+  FLoading = false;
+  SetWindowPos(Handle(), HWND_TOP, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, SWP_SHOWWINDOW);
+  SendMessageW(Handle(), EM_SETSEL, 0, -1);
+}
+
+void TInplaceEdit::Hide() {
+  if (Handle()) ShowWindow(Handle(), SW_HIDE);
+}
+
+std::string TInplaceEdit::Text() const {
+  if (!Handle()) return {};
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+  return WideToAnsi(text);
+}
+
+void TInplaceEdit::SetText(const std::string& text) {
+  if (!Handle()) return;
+  SetWindowTextW(Handle(), AnsiToWide(text).c_str());
+  const int end = GetWindowTextLengthW(Handle());
+  SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
+}
+
+void TInplaceEdit::SetFont(HFONT font) {
+  if (Handle()) SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+bool TInplaceEdit::OnReflectedCommand(WORD code) {
+  switch (code) {
+    case EN_CHANGE:
+      if (!FLoading) FGrid.EditorChanged();
+      return true;
+    case EN_KILLFOCUS:
+      // Focus has gone elsewhere already: the edit ends without taking it back.
+      FGrid.HideEditor(false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT TInplaceEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DefaultProc(message, wParam, lParam);
+    case WM_KEYDOWN: {
+      WORD key = static_cast<WORD>(wParam);
+      const TShiftState shift = KeyboardShiftState();
+      // Keys that leave the cell belong to the grid.
+      if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
+          ((key == VK_HOME || key == VK_END) && (shift & ssCtrl))) {
+        FGrid.KeyDown(key, shift);
+        return 0;
+      }
+      break;
+    }
+    case WM_CHAR: {
+      wchar_t key = static_cast<wchar_t>(wParam);
+      FGrid.KeyPress(key);
+      // Enter, Tab and Escape would only beep in a single-line edit.
+      if (key == 0 || key == L'\r' || key == L'\t' || key == 0x1B) return 0;
+      return DefaultProc(message, key, lParam);
+    }
+    default:
+      break;
+  }
+  return DefaultProc(message, wParam, lParam);
+}
+
+}  // namespace zarn

@@ -1,0 +1,265 @@
+#include "ui/framework/window.h"
+
+#include <windowsx.h>
+
+#include <stdexcept>
+
+#include "platform/error_box.h"
+#include "ui/framework/device_context.h"
+
+namespace zarn {
+
+namespace {
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+TMouseButton ButtonOf(UINT message) {
+  switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+      return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      return mbMiddle;
+    default:
+      return mbLeft;
+  }
+}
+
+}  // namespace
+
+TWindow::~TWindow() { DestroyHandle(); }
+
+TWindow* TWindow::FromHandle(HWND window) {
+  if (!window) return nullptr;
+  // Only a window running one of our procedures carries our object.
+  const auto proc = GetWindowLongPtrW(window, GWLP_WNDPROC);
+  if (proc != reinterpret_cast<LONG_PTR>(&ClassWndProc) &&
+      proc != reinterpret_cast<LONG_PTR>(&SubclassWndProc)) {
+    return nullptr;
+  }
+  return reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+bool TWindow::Visible() const { return FHandle && IsWindowVisible(FHandle); }
+
+void TWindow::SetVisible(bool visible) {
+  if (FHandle) ShowWindow(FHandle, visible ? SW_SHOW : SW_HIDE);
+}
+
+void TWindow::DestroyHandle() {
+  if (!FHandle) return;
+  const HWND window = FHandle;
+  // The object may be half destroyed already: its window's last messages
+  // go to the default procedures.
+  Detach();
+  DestroyWindow(window);
+}
+
+void TWindow::Detach() {
+  if (!FHandle) return;
+  SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+  if (FSystemProc) {
+    SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FSystemProc));
+  }
+  FHandle = nullptr;
+}
+
+void TWindow::RegisterWindowClass(const TWindowClass& windowClass) {
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
+  if (GetClassInfoExW(Instance(), windowClass.name, &info)) return;
+  info.style = windowClass.style;
+  info.lpfnWndProc = &ClassWndProc;
+  info.hInstance = Instance();
+  info.hCursor = LoadCursorA(nullptr, windowClass.cursor);
+  info.hbrBackground = windowClass.background;
+  info.lpszClassName = windowClass.name;
+  if (!RegisterClassExW(&info)) throw std::runtime_error("RegisterClassEx failed");
+}
+
+void TWindow::CreateHandle(const wchar_t* className, const TCreateArgs& args) {
+  if (FHandle) throw std::logic_error("The window exists already");
+  const auto menu = (args.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id))
+                                            : nullptr;
+  const HWND window =
+      CreateWindowExW(args.exStyle, className, args.text.c_str(), args.style, args.x, args.y,
+                      args.width, args.height, args.parent, menu, Instance(), this);
+  if (!window) throw std::runtime_error("CreateWindowEx failed");
+}
+
+void TWindow::CreateSubclassed(const wchar_t* systemClass, const TCreateArgs& args) {
+  if (FHandle) throw std::logic_error("The window exists already");
+  const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id));
+  const HWND window =
+      CreateWindowExW(args.exStyle, systemClass, args.text.c_str(), args.style, args.x, args.y,
+                      args.width, args.height, args.parent, menu, Instance(), nullptr);
+  if (!window) throw std::runtime_error("CreateWindowEx failed");
+  FHandle = window;
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  FSystemProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassWndProc)));
+}
+
+LRESULT CALLBACK TWindow::ClassWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWindow* self = nullptr;
+  if (message == WM_NCCREATE) {
+    self = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    if (self) {
+      self->FHandle = window;
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+  } else {
+    self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  }
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Dispatch(message, wParam, lParam);
+}
+
+LRESULT CALLBACK TWindow::SubclassWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Dispatch(message, wParam, lParam);
+}
+
+LRESULT TWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  try {
+    result = WndProc(message, wParam, lParam);
+  } catch (...) {
+    ShowCurrentException();
+  }
+  if (message == WM_NCDESTROY && FHandle) {
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    FHandle = nullptr;
+  }
+  return result;
+}
+
+LRESULT TWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (FSystemProc) return CallWindowProcW(FSystemProc, FHandle, message, wParam, lParam);
+  return DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+bool TWindow::OnCommand(WORD /*id*/, WORD code, HWND control) {
+  TWindow* child = FromHandle(control);
+  return child && child != this && child->OnReflectedCommand(code);
+}
+
+bool TWindow::OnNotify(const NMHDR& header, LRESULT& result) {
+  TWindow* child = FromHandle(header.hwndFrom);
+  return child && child != this && child->OnReflectedNotify(header, result);
+}
+
+LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = GET_X_LPARAM(lParam);
+  const int y = GET_Y_LPARAM(lParam);
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      break;
+    case WM_PAINT: {
+      TPaintDC dc(FHandle);
+      OnPaint(dc.Handle(), dc.PaintRect());
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      GetClientRect(FHandle, &client);
+      OnPaint(reinterpret_cast<HDC>(wParam), client);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      if (OnEraseBackground(reinterpret_cast<HDC>(wParam))) return 1;
+      break;
+    case WM_SIZE:
+      OnSize(LOWORD(lParam), HIWORD(lParam));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      OnMouseDown(ButtonOf(message), MouseShiftState(wParam), x, y);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      OnMouseUp(ButtonOf(message), MouseShiftState(wParam), x, y);
+      break;  // DefWindowProc turns the right button's release into WM_CONTEXTMENU.
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      OnDoubleClick(ButtonOf(message), MouseShiftState(wParam) | ssDouble, x, y);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(MouseShiftState(wParam), x, y);
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), MouseShiftState(GET_KEYSTATE_WPARAM(wParam)))) {
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN: {
+      WORD key = static_cast<WORD>(wParam);
+      OnKeyDown(key, KeyboardShiftState());
+      if (key == 0) return 0;
+      return DefaultProc(message, key, lParam);
+    }
+    case WM_CHAR: {
+      wchar_t key = static_cast<wchar_t>(wParam);
+      OnChar(key);
+      if (key == 0) return 0;
+      return DefaultProc(message, key, lParam);
+    }
+    case WM_SETFOCUS:
+      OnSetFocus();
+      break;
+    case WM_KILLFOCUS:
+      OnKillFocus(reinterpret_cast<HWND>(wParam));
+      break;
+    case WM_HSCROLL:
+      OnScroll(SB_HORZ, LOWORD(wParam));
+      return 0;
+    case WM_VSCROLL:
+      OnScroll(SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_CONTEXTMENU: {
+      TContextMenuEvent event;
+      event.screenPos = {x, y};
+      event.fromKeyboard = lParam == -1;
+      OnContextMenu(event);
+      if (event.handled) return 0;
+      break;
+    }
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == FHandle && OnSetCursor(LOWORD(lParam))) return TRUE;
+      break;
+    case WM_CAPTURECHANGED:
+      OnCaptureLost();
+      break;
+    case WM_SETFONT:
+      OnSetFont(reinterpret_cast<HFONT>(wParam));
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(OnGetFont());
+    case WM_GETDLGCODE:
+      return OnGetDlgCode(DefaultProc(message, wParam, lParam));
+    case WM_COMMAND:
+      if (OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
+      break;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
+      break;
+    }
+    default:
+      break;
+  }
+  return DefaultProc(message, wParam, lParam);
+}
+
+}  // namespace zarn
