@@ -22,6 +22,29 @@ std::string WideToAnsi(std::wstring_view text) {
   return result;
 }
 
+std::wstring CodePageToWide(std::string_view text, std::uint32_t codePage) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::wstring AnsiToWide(std::string_view text) { return CodePageToWide(text, CP_ACP); }
+
+std::string WideToCodePage(std::wstring_view text, std::uint32_t codePage) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int size = static_cast<int>(text.size());
+  const int length =
+      WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string bytes(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+  return bytes;
+}
+
 std::string SystemErrorText(std::uint32_t code) {
   char* buffer = nullptr;
   const DWORD length = FormatMessageA(

@@ -10,6 +10,13 @@ namespace zarn {
 // character.
 std::string WideToAnsi(std::wstring_view text);
 
+// Text in the given code page (the ANSI one for AnsiToWide) to UTF-16.
+std::wstring CodePageToWide(std::string_view text, std::uint32_t codePage);
+std::wstring AnsiToWide(std::string_view text);
+
+// UTF-16 to the given code page, with the system's best-fit mapping.
+std::string WideToCodePage(std::wstring_view text, std::uint32_t codePage);
+
 // The system's message for an error code in the ANSI code page, without the
 // line break the system ends it with.
 std::string SystemErrorText(std::uint32_t code);

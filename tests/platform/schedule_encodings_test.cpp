@@ -16,13 +16,7 @@ using testing::EncodedSchedule;
 using Texts = testing::EncodedScheduleTexts;
 
 // UTF-8 test text in the ANSI code page, as the system converts it.
-std::string Ansi(const char* utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
-  wide.resize(static_cast<size_t>(length - 1));
-  return WideToAnsi(wide);
-}
+std::string Ansi(const char* utf8) { return WideToAnsi(CodePageToWide(utf8, CP_UTF8)); }
 
 class ScheduleEncodingsOnWindows : public ::testing::TestWithParam<EncodedSchedule> {};
 

@@ -1,28 +1,10 @@
 #include <windows.h>
 
+#include "platform/ansi_text.h"
 #include "tools/zarncheck/console.h"
 
 namespace zarn::check {
 namespace {
-
-std::wstring AnsiToWide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string WideToCodePage(const std::wstring& text, UINT codePage) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
-  return bytes;
-}
 
 // A console window shows UTF-16 whatever its code page; a file or pipe gets
 // the console's code page, as the programs of that console expect, and the

@@ -5,19 +5,6 @@
 
 namespace zarn {
 
-namespace {
-
-std::wstring AnsiToWide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring result(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, result.data(), length);
-  return result;
-}
-
-}  // namespace
-
 TInplaceEdit::TInplaceEdit(TStringGrid& grid) : FGrid(grid) {}
 
 void TInplaceEdit::Show(const RECT& bounds, const std::string& text, HFONT font) {
