@@ -12,3 +12,4 @@ add_test(NAME zarncheck_cli
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/zarncheck_cli_test.sh $<TARGET_FILE:zarncheck>
           ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(zarncheck_cli PROPERTIES ENVIRONMENT "${ZARN_WINE_ENV}")
+include(${PROJECT_SOURCE_DIR}/tools/zarnmark/zarnmark.cmake)

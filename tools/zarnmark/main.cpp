@@ -1,0 +1,71 @@
+// zarnmark FILE NAME: appends "NAME<TAB>yyyy-mm-dd hh:mm:ss" (local time,
+// CR LF) to FILE, creating it when missing. Schedules launch it to leave a
+// trace of each run that a person or a script can count.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ansi_text.h"
+#include "platform/win32_handle.h"
+
+namespace {
+
+constexpr int kWriteFailed = 1;
+constexpr int kBadArguments = 2;
+
+std::string LocalTimeText() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth,
+                now.wDay, now.wHour, now.wMinute, now.wSecond);
+  return text;
+}
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "zarnmark: %s\n", message.c_str());
+  return status;
+}
+
+// Several tasks of one minute may mark the same file at once: every writer
+// shares it, and one append-only write per line keeps lines whole.
+int AppendLine(const std::wstring& path, const std::string& line) {
+  HANDLE raw = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    raw = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+    Sleep(20);  // an editor may hold the file for a moment
+  }
+  if (raw == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return Fail(kWriteFailed, "cannot open " + zarn::WideToAnsi(path) + ": " +
+                                  zarn::SystemErrorText(error));
+  }
+  zarn::UniqueFileHandle file(raw);
+  DWORD written = 0;
+  const bool wrote =
+      WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+      written == line.size();
+  if (!wrote || !file.Close()) {
+    const DWORD error = GetLastError();
+    return Fail(kWriteFailed, "cannot write " + zarn::WideToAnsi(path) + ": " +
+                                  zarn::SystemErrorText(error));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  // The wide command line keeps file names the ANSI code page cannot hold.
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return Fail(kBadArguments, "cannot read the command line");
+  const std::wstring path = count == 3 ? arguments[1] : L"";
+  const std::wstring name = count == 3 ? arguments[2] : L"";
+  LocalFree(arguments);
+  if (count != 3 || path.empty()) return Fail(kBadArguments, "usage: zarnmark FILE NAME");
+  return AppendLine(path, zarn::WideToAnsi(name) + "\t" + LocalTimeText() + "\r\n");
+}
