@@ -279,8 +279,7 @@ void TStringGrid::ClampPosition() {
   FCol = clampCol(FCol);
   FRow = clampRow(FRow);
   FAnchor = {clampCol(FAnchor.col), clampRow(FAnchor.row)};
-  FTopRow = std::max(FFixedRows, std::min(FTopRow, MaxTopRow()));
-  FLeftCol = std::max(FFixedCols, std::min(FLeftCol, MaxLeftCol()));
+  ClampFirstCells();
 }
 
 // --- Current cell and selection ---
@@ -301,7 +300,7 @@ TGridRect TStringGrid::Selection() const {
 }
 
 void TStringGrid::SetTopRow(int row) {
-  row = std::max(FFixedRows, std::min(row, MaxTopRow()));
+  row = std::max(FFixedRows, std::min(row, RowAxis().MaxFirst()));
   if (row == FTopRow) return;
   HideEditor(true);
   FTopRow = row;
@@ -310,7 +309,7 @@ void TStringGrid::SetTopRow(int row) {
 }
 
 void TStringGrid::SetLeftCol(int col) {
-  col = std::max(FFixedCols, std::min(col, MaxLeftCol()));
+  col = std::max(FFixedCols, std::min(col, ColAxis().MaxFirst()));
   if (col == FLeftCol) return;
   HideEditor(true);
   FLeftCol = col;

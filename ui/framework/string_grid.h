@@ -10,6 +10,7 @@
 
 #include "ui/framework/canvas.h"
 #include "ui/framework/device_context.h"
+#include "ui/framework/grid_axis.h"
 #include "ui/framework/grid_types.h"
 #include "ui/framework/window.h"
 
@@ -179,12 +180,6 @@ class TStringGrid : public TWindow {
   friend class TInplaceEdit;
 
   enum class TGridState { gsNormal, gsSelecting, gsColSizing, gsRowSizing };
-  // One visible column or row: its index and its extent in client coordinates.
-  struct TSpan {
-    int index;
-    int start;
-    int end;  // the cell's end; its grid line follows
-  };
 
   // string_grid.cpp
   void CheckCell(int col, int row) const;
@@ -194,18 +189,11 @@ class TStringGrid : public TWindow {
   bool HasCell(int col, int row) const;
 
   // string_grid_layout.cpp
-  int ColLineWidth(int col) const;
-  int RowLineWidth(int row) const;
-  int ColExtent(int col) const { return FColWidths[col] + ColLineWidth(col); }
-  int RowExtent(int row) const { return FRowHeights[row] + RowLineWidth(row); }
   SIZE ClientSize() const;
-  std::vector<TSpan> VisibleCols() const;
-  std::vector<TSpan> VisibleRows() const;
-  // Where a visible column or row starts; false when it is out of view.
-  bool ColStart(int col, int limit, int& start) const;
-  bool RowStart(int row, int limit, int& start) const;
-  int MaxTopRow() const;
-  int MaxLeftCol() const;
+  TGridAxis ColAxis() const;
+  TGridAxis RowAxis() const;
+  // Keeps TopRow and LeftCol where the grid still fills the client area.
+  void ClampFirstCells();
   void ScrollIntoView(int col, int row);
   void UpdateScrollBars();
   // A column border in the fixed rows, or a row border in the fixed columns,

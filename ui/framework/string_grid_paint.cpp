@@ -36,13 +36,15 @@ void TStringGrid::PaintCells(const RECT& area) {
   const TGridRect selection = Selection();
   const COLORREF fixedLine = GetSysColor(COLOR_BTNSHADOW);
   const COLORREF line = GetSysColor(COLOR_BTNFACE);
-  const std::vector<TSpan> cols = VisibleCols();
-  for (const TSpan& rowSpan : VisibleRows()) {
+  const TGridAxis colAxis = ColAxis();
+  const TGridAxis rowAxis = RowAxis();
+  const std::vector<TGridAxis::TSpan> cols = colAxis.VisibleSpans();
+  for (const TGridAxis::TSpan& rowSpan : rowAxis.VisibleSpans()) {
     const int row = rowSpan.index;
-    const int bottomLine = RowLineWidth(row);
-    for (const TSpan& colSpan : cols) {
+    const int bottomLine = rowAxis.LineWidth(row);
+    for (const TGridAxis::TSpan& colSpan : cols) {
       const int col = colSpan.index;
-      const int rightLine = ColLineWidth(col);
+      const int rightLine = colAxis.LineWidth(col);
       const RECT outer{colSpan.start, rowSpan.start, colSpan.end + rightLine, rowSpan.end + bottomLine};
       RECT visible{};
       if (!IntersectRect(&visible, &outer, &area)) continue;
