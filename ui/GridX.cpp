@@ -125,27 +125,34 @@ int TStringGridX::CompareKeys(std::string_view left, std::string_view right) {
 }
 
 // The order of equal keys is whatever these two yield: keep their steps as
-// they are, the rows' order on screen depends on it.
+// they are, the rows' order on screen depends on it. The parts are disjoint,
+// so the order in which they are sorted does not change the result: the
+// smaller one is sorted by a call, the larger one by the loop, which keeps
+// the depth logarithmic whatever the keys.
 void TStringGridX::QuickSortRows(TSortTable& table, int lo, int hi) {
-  if (hi - lo < 5) {
-    BubbleSortRows(table, lo, hi);
-    return;
-  }
-  // Swaps move entries, never the buffer, so this view keeps the pivot's value.
-  const std::string_view pivot = table.Key((lo + hi) / 2);
-  int i = lo;
-  int j = hi;
-  do {
-    while (CompareKeys(table.Key(i), pivot) < 0) ++i;
-    while (CompareKeys(table.Key(j), pivot) > 0) --j;
-    if (i <= j) {
-      std::swap(table[i], table[j]);
-      ++i;
-      --j;
+  while (hi - lo >= 5) {
+    // Swaps move entries, never the buffer, so this view keeps the pivot's value.
+    const std::string_view pivot = table.Key((lo + hi) / 2);
+    int i = lo;
+    int j = hi;
+    do {
+      while (CompareKeys(table.Key(i), pivot) < 0) ++i;
+      while (CompareKeys(table.Key(j), pivot) > 0) --j;
+      if (i <= j) {
+        std::swap(table[i], table[j]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      QuickSortRows(table, lo, j);
+      lo = i;
+    } else {
+      QuickSortRows(table, i, hi);
+      hi = j;
     }
-  } while (i <= j);
-  QuickSortRows(table, lo, j);
-  QuickSortRows(table, i, hi);
+  }
+  BubbleSortRows(table, lo, hi);
 }
 
 void TStringGridX::BubbleSortRows(TSortTable& table, int lo, int hi) {
@@ -165,6 +172,9 @@ void TStringGridX::SortRows(int fromRow, int toRow, int col) {
   if (toRow < fromRow) return;
   // Checked first: a failure halfway through would leave rows moved aside.
   if (fromRow < 0 || toRow >= RowCount()) throw EInvalidGridOperation("Grid index out of range");
+  // An edit ended after the move (a header press takes the focus only then)
+  // would store its text in whatever row stands at the edited position.
+  SetEditorMode(false);
   TSortTable table{fromRow, {}, {}};
   table.entries.reserve(static_cast<size_t>(toRow - fromRow + 1));
   for (int row = fromRow; row <= toRow; ++row) {
@@ -189,6 +199,8 @@ void TStringGridX::SortRows(int fromRow, int toRow, int col) {
 // --- Clearing and deleting ---
 
 void TStringGridX::ClearCells(bool includeFixedCols, bool includeFixedRows) {
+  // An edit left open would write its text back into a cleared cell.
+  SetEditorMode(false);
   SuspendPainting();
   try {
     for (int row = includeFixedRows ? 0 : FixedRows(); row < RowCount(); ++row) {

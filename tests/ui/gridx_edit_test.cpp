@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gridx_fixture.h"
+#include "platform/ansi_text.h"
 
 namespace zarn::uitest {
 
@@ -122,6 +123,50 @@ TEST_F(GridXEditTest, LosingTheFocusWhileEditingRaisesOnAfterSetEditTextFirst) {
   EXPECT_EQ((std::vector<std::string>{"2,1=typed editing"}), events);
   EXPECT_FALSE(grid.EditorMode());
   EXPECT_EQ("typed", grid.Cells(2, 1));
+}
+
+// An edit still open when rows move or cells are emptied must not end
+// afterwards: its text would land in whatever row then stands at its place.
+TEST_F(GridXEditTest, AHeaderPressStoresTheOpenEditInItsOwnRowBeforeTheRowsMove) {
+  TRecordingGridX& grid = MakeEditGrid();
+  grid.SetEditorMode(true);
+  SetWindowTextW(Editor(grid), L"a0");
+  PressHeader(grid, 1);
+  EXPECT_FALSE(grid.EditorMode());
+  EXPECT_EQ((std::vector<std::string>{"a4", "a3", "a2", "a0"}), ColumnTexts(grid, 1));
+  EXPECT_EQ((std::vector<int>{4, 3, 2, 1}), RowIds(grid));
+}
+
+TEST_F(GridXEditTest, ClearCellsEndsTheOpenEditSoItsTextDoesNotComeBack) {
+  TRecordingGridX& grid = MakeEditGrid();
+  std::vector<std::string> events;
+  grid.OnAfterSetEditText = [&](TStringGridX&, int col, int row, const std::string& value) {
+    events.push_back(std::to_string(col) + "," + std::to_string(row) + "=" + value);
+  };
+  grid.SetRow(2);
+  grid.SetEditorMode(true);
+  SetWindowTextW(Editor(grid), L"typed");
+  grid.ClearCells(false, false);
+  EXPECT_FALSE(grid.EditorMode());
+  SetFocus(HostHandle());
+  EXPECT_EQ("", grid.Cells(1, 2));
+  EXPECT_EQ((std::vector<std::string>{"1,2=typed"}), events);
+}
+
+// An input method hands a confirmed word over as characters queued for the
+// grid; the first opens the editor, the others must follow it there.
+TEST_F(GridXEditTest, EveryCharacterOfABurstReachesTheEditor) {
+  TRecordingGridX& grid = MakeEditGrid();
+  std::wstring keys;
+  grid.OnKeyPress = [&keys](TStringGrid&, wchar_t& key) { keys += key; };
+  SetFocus(grid.Handle());
+  const std::wstring word = L"定時x";
+  for (const wchar_t ch : word) PostMessageW(grid.Handle(), WM_CHAR, ch, 1);
+  Pump();
+  ASSERT_TRUE(grid.EditorMode());
+  EXPECT_EQ(word, keys);
+  SetFocus(HostHandle());
+  EXPECT_EQ(WideToAnsi(word), grid.Cells(1, 1));
 }
 
 struct TDeleteCase {

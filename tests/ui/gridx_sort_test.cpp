@@ -212,6 +212,58 @@ TEST_F(GridXSortTest, LargerTablesWithManyTiesMatchAPlainQuickSort) {
   }
 }
 
+// Keys against the quicksort: in every range the middle entry, the pivot,
+// holds the largest key, so each pass splits off a single row and a sort
+// that recursed into both parts would go one level deeper per row.
+std::vector<std::string> KeysAgainstTheQuickSort(int count) {
+  std::vector<int> at(static_cast<size_t>(count));  // the row at each place of the key table
+  for (int i = 0; i < count; ++i) at[static_cast<size_t>(i)] = i;
+  std::vector<int> rank(static_cast<size_t>(count));
+  int next = count - 1;
+  int hi = count - 1;
+  for (; hi >= 5; --hi) {
+    const size_t middle = static_cast<size_t>(hi / 2);
+    rank[static_cast<size_t>(at[middle])] = next--;
+    // The partition swaps the pivot with the last entry and stops there.
+    std::swap(at[middle], at[static_cast<size_t>(hi)]);
+  }
+  for (int p = 0; p <= hi; ++p) rank[static_cast<size_t>(at[static_cast<size_t>(p)])] = next--;
+  std::vector<std::string> keys;
+  for (const int r : rank) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%05d", r);
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+DWORD WINAPI SortAllRows(void* grid) {
+  auto& sorted = *static_cast<TStringGridX*>(grid);
+  sorted.SortRows(1, sorted.RowCount() - 1, 1);
+  return 0;
+}
+
+TEST(GridXDeepSort, ATableAgainstTheQuickSortSortsOnASmallStack) {
+  const std::vector<std::string> keys = KeysAgainstTheQuickSort(16000);
+  TStringGridX grid;
+  grid.SetColCount(2);
+  grid.SetRowCount(static_cast<int>(keys.size()) + 1);
+  for (int row = 1; row < grid.RowCount(); ++row) grid.SetCells(1, row, keys[static_cast<size_t>(row - 1)]);
+  std::vector<std::string> expected = keys;
+  std::sort(expected.begin(), expected.end());
+  // One row per level would need some hundred times this stack.
+  HANDLE thread = CreateThread(nullptr, 64 * 1024, SortAllRows, &grid, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  ASSERT_NE(nullptr, thread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, INFINITE));
+  DWORD exitCode = 1;
+  GetExitCodeThread(thread, &exitCode);
+  CloseHandle(thread);
+  EXPECT_EQ(0u, exitCode);
+  std::vector<std::string> sorted;
+  for (int row = 1; row < grid.RowCount(); ++row) sorted.push_back(grid.Cells(1, row));
+  EXPECT_EQ(expected, sorted);
+}
+
 TEST_F(GridXSortTest, EachRowKeepsItsObjectsAndTextsTogether) {
   const TRows rows{{"", "Name", "Count"}, {"", "b", "20"}, {"", "c", "30"}, {"", "a", "10"}, {"", "d", "40"}};
   TRecordingGridX& grid = MakeGrid(rows);

@@ -133,7 +133,16 @@ LRESULT TStringGrid::OnGetDlgCode(LRESULT defaultCode) {
 
 void TStringGrid::OnKeyDown(WORD& key, TShiftState shift) { KeyDown(key, shift); }
 
-void TStringGrid::OnChar(wchar_t& key) { KeyPress(key); }
+void TStringGrid::OnChar(wchar_t& key) {
+  // An input method hands over a word as a run of characters, all queued for
+  // the grid before the first one opens the editor: the rest belong there.
+  if (FEditorMode && FEditor->Handle()) {
+    SendMessageW(FEditor->Handle(), WM_CHAR, key, 0);
+    key = 0;
+    return;
+  }
+  KeyPress(key);
+}
 
 void TStringGrid::KeyDown(WORD& key, TShiftState shift) {
   if (FRowCount <= FFixedRows || FColCount <= FFixedCols) return;
