@@ -13,6 +13,7 @@
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
 #include "platform/module_path.h"
+#include "platform/win32_error.h"
 #include "platform/win32_handle.h"
 
 namespace zarn {
@@ -97,7 +98,7 @@ std::string FindAssociatedApp(const std::string& extension) {
   {
     UniqueFileHandle file(CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw EInOutError(SystemErrorText(GetLastError()));
+    if (!file) RaiseLastIoError();
   }
 
   char executable[MAX_PATH + 1] = {};

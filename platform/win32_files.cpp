@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
-#include "engine/errors.h"
 #include "platform/ansi_path.h"
-#include "platform/ansi_text.h"
+#include "platform/win32_error.h"
 #include "platform/win32_handle.h"
 
 namespace zarn {
 namespace {
-
-[[noreturn]] void ThrowLastIoError() { throw EInOutError(SystemErrorText(GetLastError())); }
 
 bool DirectoryExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -50,16 +47,16 @@ void ForceDirectories(const std::string& directory) {
 void AppendToFile(const std::string& path, const std::string& bytes) {
   UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowLastIoError();
+  if (!file) RaiseLastIoError();
   const LARGE_INTEGER origin = {};
-  if (!SetFilePointerEx(file.Get(), origin, nullptr, FILE_END)) ThrowLastIoError();
+  if (!SetFilePointerEx(file.Get(), origin, nullptr, FILE_END)) RaiseLastIoError();
   for (size_t done = 0; done < bytes.size();) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr)) ThrowLastIoError();
+    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr)) RaiseLastIoError();
     done += written;
   }
-  if (!file.Close()) ThrowLastIoError();
+  if (!file.Close()) RaiseLastIoError();
 }
 
 }  // namespace zarn

@@ -6,8 +6,9 @@
 
 namespace zarn {
 
-// Owns one Win32 handle; Traits says which value means none and how the
-// handle is closed. Moves, never copies.
+// Owns one Win32 handle of any kind (kernel object, registry key, window,
+// GDI object, menu); Traits says which value means none and how the handle
+// is closed. Moves, never copies.
 template <typename Traits>
 class UniqueHandle {
  public:
@@ -30,6 +31,11 @@ class UniqueHandle {
   Handle Get() const { return FHandle; }
   explicit operator bool() const { return FHandle != Traits::None(); }
   Handle Release() { return std::exchange(FHandle, Traits::None()); }
+
+  void Reset(Handle handle = Traits::None()) {
+    Close();
+    FHandle = handle;
+  }
 
   // Closes the handle now; false when the system reported a failure, so that
   // a caller can tell a failed close (which may lose written data) apart.
@@ -66,9 +72,39 @@ struct RegistryKeyTraits {
   static bool Close(Handle handle) { return RegCloseKey(handle) == ERROR_SUCCESS; }
 };
 
+// Fonts, brushes, pens and bitmaps; an object must not be deleted while it
+// is selected into a DC (TSelectObject puts the previous one back first).
+template <typename THandle>
+struct GdiObjectTraits {
+  using Handle = THandle;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return DeleteObject(handle) != FALSE; }
+};
+
+// A menu from CreateMenu, CreatePopupMenu or a resource, destroyed with its
+// submenus. A menu attached to a window is destroyed by the window instead:
+// Release it then.
+struct MenuTraits {
+  using Handle = HMENU;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return DestroyMenu(handle) != FALSE; }
+};
+
+struct MemoryDCTraits {
+  using Handle = HDC;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return DeleteDC(handle) != FALSE; }
+};
+
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
 using UniqueWindow = UniqueHandle<WindowHandleTraits>;
 using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
+using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
+using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
+using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using UniqueMenu = UniqueHandle<MenuTraits>;
+using UniqueMemoryDC = UniqueHandle<MemoryDCTraits>;
 
 }  // namespace zarn

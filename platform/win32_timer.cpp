@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "engine/errors.h"
-#include "platform/ansi_text.h"
 #include "platform/error_box.h"
+#include "platform/win32_error.h"
 
 namespace zarn {
 namespace {
@@ -12,18 +11,20 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"ZarnTimerWindow";
 constexpr UINT_PTR kTimerId = 1;
 
-[[noreturn]] void ThrowLastError() { throw Exception(SystemErrorText(GetLastError())); }
-
 void RegisterWindowClass(WNDPROC procedure) {
-  static const bool registered = [procedure] {
+  // A failed registration throws out of the initialiser, so the next timer
+  // tries again.
+  [[maybe_unused]] static const bool registered = [procedure] {
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+      RaiseLastError("RegisterClassEx");
+    }
+    return true;
   }();
-  if (!registered) ThrowLastError();
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ Win32Timer::Win32Timer(std::function<void()> onTick) : FOnTick(std::move(onTick)
   RegisterWindowClass(&Win32Timer::WindowProc);
   FWindow = UniqueWindow(CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                          GetModuleHandleW(nullptr), nullptr));
-  if (!FWindow) ThrowLastError();
+  if (!FWindow) RaiseLastError("CreateWindowEx");
   SetWindowLongPtrW(FWindow.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -56,7 +57,7 @@ void Win32Timer::SetEnabled(bool enabled) {
 void Win32Timer::Update() {
   KillTimer(FWindow.Get(), kTimerId);
   if (FEnabled && FInterval > 0 && SetTimer(FWindow.Get(), kTimerId, FInterval, nullptr) == 0) {
-    ThrowLastError();
+    RaiseLastError("SetTimer");
   }
 }
 

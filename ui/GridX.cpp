@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/framework/gdi_object.h"
+#include "platform/win32_handle.h"
 
 namespace zarn {
 
@@ -14,9 +14,9 @@ constexpr int kNumberColumnWidth = 32;
 }  // namespace
 
 HBITMAP SortMarkBitmap(bool ascending) {
-  static TBitmapObject up;
-  static TBitmapObject down;
-  TBitmapObject& mark = ascending ? up : down;
+  static UniqueBitmap up;
+  static UniqueBitmap down;
+  UniqueBitmap& mark = ascending ? up : down;
   if (!mark) mark.Reset(LoadBitmapA(GetModuleHandleA(nullptr), ascending ? "BBUP1" : "BBDOWN1"));
   return mark.Get();
 }

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "platform/win32_handle.h"
 #include "ui/framework/device_context.h"
-#include "ui/framework/gdi_object.h"
 #include "ui_fixture.h"
 
 namespace zarn::uitest {
@@ -63,7 +63,7 @@ class CanvasTest : public UiTest {
 
  private:
   TMemoryDC FDC;
-  TBitmapObject FBitmap;
+  UniqueBitmap FBitmap;
   std::optional<TSelectObject> FSelected;
   DWORD* FBits = nullptr;
 };
@@ -100,7 +100,7 @@ TEST_F(CanvasTest, FillRectUsesTheBrushColourAndFillSolidItsOwn) {
 
 TEST_F(CanvasTest, DrawCopiesTheBitmapPixelForPixel) {
   DWORD* bits = nullptr;
-  TBitmapObject picture(MakeBitmap(2, 2, &bits));
+  UniqueBitmap picture(MakeBitmap(2, 2, &bits));
   bits[0] = 0x112233;
   bits[1] = 0x445566;
   bits[2] = 0x778899;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32_handle.h"
 #include "ui/GridX.h"
 #include "ui/framework/device_context.h"
-#include "ui/framework/gdi_object.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void BenchPaint(HWND host) {
     Fill(grid, rows, random);
     zarn::TWindowDC screen(grid.Handle());
     zarn::TMemoryDC target(screen.Handle());
-    zarn::TBitmapObject bitmap(CreateCompatibleBitmap(screen.Handle(), 800, 600));
+    zarn::UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Handle(), 800, 600));
     zarn::TSelectObject selected(target.Handle(), bitmap.Get());
     char label[96];
     std::snprintf(label, sizeof label, "%6d rows: WM_PRINTCLIENT, top of the grid", rows);

@@ -1,7 +1,7 @@
 #include "gridx_fixture.h"
 
+#include "platform/win32_handle.h"
 #include "ui/framework/device_context.h"
-#include "ui/framework/gdi_object.h"
 
 namespace zarn::uitest {
 
@@ -93,7 +93,7 @@ void GridXTest::PressHeader(const TStringGrid& grid, int col, UINT message) {
 
 int GridXTest::CaptionWidth(TStringGrid& grid, const std::string& text) {
   const LOGFONTW font = grid.Canvas().Font();
-  TFontObject handle(CreateFontIndirectW(&font));
+  UniqueFont handle(CreateFontIndirectW(&font));
   TMemoryDC dc;
   TSelectObject selected(dc.Handle(), handle.Get());
   RECT measured{};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/framework/menu.h"
+#include "platform/win32_handle.h"
 #include "ui_fixture.h"
 
 namespace zarn::uitest {
@@ -429,9 +429,9 @@ TEST_F(StringGridTest, DoubleClickRaisesOnDblClickAndPressesTheCell) {
 
 TEST_F(StringGridTest, ContextMenuGoesToOnContextPopupThenToThePopupMenu) {
   TTestGrid& grid = MakeGrid(4, 4);
-  TMenu menu = TMenu::CreatePopup();
-  AppendMenuW(menu.Handle(), MF_STRING, 100, L"Run");
-  grid.SetPopupMenu(menu.Handle());
+  UniqueMenu menu(CreatePopupMenu());
+  AppendMenuW(menu.Get(), MF_STRING, 100, L"Run");
+  grid.SetPopupMenu(menu.Get());
   std::vector<POINT> requests;
   bool handle = true;
   grid.OnContextPopup = [&](TStringGrid&, TContextMenuEvent& event) {
@@ -447,7 +447,7 @@ TEST_F(StringGridTest, ContextMenuGoesToOnContextPopupThenToThePopupMenu) {
   ASSERT_EQ(2u, requests.size());
   EXPECT_EQ(50, requests[0].x);
   EXPECT_EQ(60, requests[0].y);
-  EXPECT_EQ((std::vector<HMENU>{menu.Handle()}), Host().openedMenus);
+  EXPECT_EQ((std::vector<HMENU>{menu.Get()}), Host().openedMenus);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/error_box.h"
+#include "platform/win32_handle.h"
 #include "ui/GridX.h"
 #include "ui/framework/device_context.h"
-#include "ui/framework/gdi_object.h"
 
 namespace zarn::uitest {
 
@@ -59,7 +59,7 @@ TRendering::TRendering(HWND window) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  TBitmapObject bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) throw std::runtime_error("CreateDIBSection failed");
   {
     TMemoryDC dc;

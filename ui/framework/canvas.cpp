@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ui/framework/device_context.h"
+#include "platform/win32_error.h"
 
 namespace zarn {
 
@@ -33,8 +33,8 @@ void TCanvas::Detach() {
 }
 
 void TCanvas::SetFont(const LOGFONTW& font) {
-  TFontObject created(CreateFontIndirectW(&font));
-  if (!created) throw std::runtime_error("CreateFontIndirect failed");
+  UniqueFont created(CreateFontIndirectW(&font));
+  if (!created) RaiseLastError("CreateFontIndirect");
   // The old font must leave the DC before it is deleted.
   FFontSelection.reset();
   FFont = std::move(created);

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/framework/gdi_object.h"
+#include "platform/win32_handle.h"
+#include "ui/framework/device_context.h"
 
 namespace zarn {
 
@@ -54,7 +55,7 @@ class TCanvas {
 
   HDC FHandle = nullptr;
   LOGFONTW FLogFont{};
-  TFontObject FFont;
+  UniqueFont FFont;
   std::optional<TSelectObject> FFontSelection;
   COLORREF FFontColor;
   COLORREF FBrushColor;

@@ -1,17 +1,17 @@
 #include "ui/framework/device_context.h"
 
-#include <stdexcept>
+#include "platform/win32_error.h"
 
 namespace zarn {
 
 TMemoryDC::TMemoryDC(HDC compatibleWith) : FHandle(CreateCompatibleDC(compatibleWith)) {
-  if (!FHandle) throw std::runtime_error("CreateCompatibleDC failed");
+  if (!FHandle) RaiseLastError("CreateCompatibleDC");
 }
 
-TMemoryDC::~TMemoryDC() { DeleteDC(FHandle); }
+TMemoryDC::~TMemoryDC() = default;
 
 TWindowDC::TWindowDC(HWND window) : FWindow(window), FHandle(GetDC(window)) {
-  if (!FHandle) throw std::runtime_error("GetDC failed");
+  if (!FHandle) RaiseLastError("GetDC");
 }
 
 TWindowDC::~TWindowDC() { ReleaseDC(FWindow, FHandle); }

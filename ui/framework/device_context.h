@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32_handle.h"
+
 namespace zarn {
 
 // A memory DC, compatible with the given DC or the screen, deleted at the end.
@@ -12,10 +14,10 @@ class TMemoryDC {
   TMemoryDC(const TMemoryDC&) = delete;
   TMemoryDC& operator=(const TMemoryDC&) = delete;
 
-  HDC Handle() const { return FHandle; }
+  HDC Handle() const { return FHandle.Get(); }
 
  private:
-  HDC FHandle;
+  UniqueMemoryDC FHandle;
 };
 
 // A window's client-area DC from GetDC, released at the end.
@@ -48,6 +50,22 @@ class TPaintDC {
   HWND FWindow;
   PAINTSTRUCT FPaint{};
   HDC FHandle;
+};
+
+// Selects an object into a DC for a scope and puts the previous one back:
+// a DC must not be deleted, nor an object deleted, while it is selected.
+class TSelectObject {
+ public:
+  TSelectObject(HDC dc, HGDIOBJ object) : FDC(dc), FOld(SelectObject(dc, object)) {}
+  ~TSelectObject() {
+    if (FOld) SelectObject(FDC, FOld);
+  }
+  TSelectObject(const TSelectObject&) = delete;
+  TSelectObject& operator=(const TSelectObject&) = delete;
+
+ private:
+  HDC FDC;
+  HGDIOBJ FOld;
 };
 
 }  // namespace zarn

@@ -1,5 +1,4 @@
-#include <stdexcept>
-
+#include "platform/win32_error.h"
 #include "ui/framework/string_grid.h"
 
 namespace zarn {
@@ -18,8 +17,8 @@ void TStringGrid::PaintClient(HDC target, const RECT& area) {
   const int height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return;
   TWindowDC screen(nullptr);
-  TBitmapObject bitmap(CreateCompatibleBitmap(screen.Handle(), width, height));
-  if (!bitmap) throw std::runtime_error("CreateCompatibleBitmap failed");
+  UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Handle(), width, height));
+  if (!bitmap) RaiseLastError("CreateCompatibleBitmap");
   TMemoryDC buffer(screen.Handle());
   TSelectObject selected(buffer.Handle(), bitmap.Get());
   SetViewportOrgEx(buffer.Handle(), -area.left, -area.top, nullptr);

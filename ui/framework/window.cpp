@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/error_box.h"
+#include "platform/win32_error.h"
 #include "ui/framework/device_context.h"
 
 namespace zarn {
@@ -77,7 +78,7 @@ void TWindow::RegisterWindowClass(const TWindowClass& windowClass) {
   info.hCursor = LoadCursorA(nullptr, windowClass.cursor);
   info.hbrBackground = windowClass.background;
   info.lpszClassName = windowClass.name;
-  if (!RegisterClassExW(&info)) throw std::runtime_error("RegisterClassEx failed");
+  if (!RegisterClassExW(&info)) RaiseLastError("RegisterClassEx");
 }
 
 void TWindow::CreateHandle(const wchar_t* className, const TCreateArgs& args) {
@@ -87,7 +88,7 @@ void TWindow::CreateHandle(const wchar_t* className, const TCreateArgs& args) {
   const HWND window =
       CreateWindowExW(args.exStyle, className, args.text.c_str(), args.style, args.x, args.y,
                       args.width, args.height, args.parent, menu, Instance(), this);
-  if (!window) throw std::runtime_error("CreateWindowEx failed");
+  if (!window) RaiseLastError("CreateWindowEx");
 }
 
 void TWindow::CreateSubclassed(const wchar_t* systemClass, const TCreateArgs& args) {
@@ -96,7 +97,7 @@ void TWindow::CreateSubclassed(const wchar_t* systemClass, const TCreateArgs& ar
   const HWND window =
       CreateWindowExW(args.exStyle, systemClass, args.text.c_str(), args.style, args.x, args.y,
                       args.width, args.height, args.parent, menu, Instance(), nullptr);
-  if (!window) throw std::runtime_error("CreateWindowEx failed");
+  if (!window) RaiseLastError("CreateWindowEx");
   FHandle = window;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   FSystemProc = reinterpret_cast<WNDPROC>(
