@@ -78,8 +78,7 @@ void TCronTask::Execute() {
   if (Terminated()) return;
   try {
     // Whatever the launch and its counting raise, the result line is written
-    // first (the platform's try..finally), and an exception of that write
-    // replaces theirs.
+    // first, and an exception of that write replaces theirs.
     std::exception_ptr launchError;
     try {
       ISystem& system = Manager().System();
@@ -91,8 +90,6 @@ void TCronTask::Execute() {
       launchError = std::current_exception();
     }
     FResultText = GetResultText();
-    // The thread base's step-running call runs the step at once on the main
-    // thread, passing back what it raises: a direct call does the same.
     LogResultText();
     if (launchError) std::rethrow_exception(launchError);
   } catch (const Exception& error) {
@@ -137,8 +134,8 @@ std::string TCronTask::GetResultText() const {
 }
 
 void TCronTask::LogResultText() {
-  // Format("%s\t%s", Name, ResultText), joined directly so that a text with
-  // a zero byte is kept whole, as the platform's Format keeps long strings.
+  // Joined directly rather than formatted, so that a text holding a zero byte
+  // is written whole.
   Manager().Logger(FName + "\t" + FResultText);
 }
 

@@ -35,7 +35,7 @@ class TCronTask {
   void LogResultText();
   void DumpSlots();
 
-  // What the thread base gave: a task asked to end does nothing more.
+  // A task asked to end launches nothing more.
   void Terminate() { FTerminated = true; }
   bool Terminated() const { return FTerminated; }
 

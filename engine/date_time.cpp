@@ -6,7 +6,6 @@
 namespace zarn {
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86400000;
 // 1 January 1970 as a day number of this form.
 constexpr std::int64_t kUnixEpochDay = 25569;
 // Years 1 to 9999, the range the platform's date-time form covers.
@@ -35,22 +34,18 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
+// 0 to 6 for a count of days since some Sunday, negative counts included.
+int WeekdayAfterSunday(std::int64_t days) { return static_cast<int>(days - 7 * FloorDiv(days, 7)); }
 
-// Whole milliseconds since the epoch of the form, kept inside years 1 to 9999
-// so that no input can overflow the arithmetic.
-std::int64_t TotalMilliseconds(TDateTime value) {
+}  // namespace
+
+// Kept inside years 1 to 9999, so that no input can overflow the arithmetic.
+std::int64_t ToMilliseconds(TDateTime value) {
   if (!std::isfinite(value)) value = 0;
   if (value < kFirstDay) value = kFirstDay;
   if (value > kLastDay) value = kLastDay;
   return std::llround(value * static_cast<double>(kMsPerDay));
 }
-
-}  // namespace
 
 TDateTime EncodeDateTime(const DateTimeParts& p) {
   const std::int64_t day =
@@ -62,7 +57,7 @@ TDateTime EncodeDateTime(const DateTimeParts& p) {
 }
 
 DateTimeParts DecodeDateTime(TDateTime value) {
-  const std::int64_t total = TotalMilliseconds(value);
+  const std::int64_t total = ToMilliseconds(value);
   const std::int64_t day = FloorDiv(total, kMsPerDay);
   std::int64_t ms = total - day * kMsPerDay;
   DateTimeParts parts;
@@ -77,10 +72,22 @@ DateTimeParts DecodeDateTime(TDateTime value) {
 }
 
 int DayOfWeek(TDateTime value) {
-  const std::int64_t day = FloorDiv(TotalMilliseconds(value), kMsPerDay);
   // Day 0, 30 December 1899, was a Saturday.
-  const std::int64_t dow = (day + 6) % 7;
-  return static_cast<int>(dow < 0 ? dow + 7 : dow);
+  return WeekdayAfterSunday(FloorDiv(ToMilliseconds(value), kMsPerDay) + 6);
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return kDays[(month - 1) % 12];
+}
+
+int WeekdayOf(int year, int month, int day) {
+  // 1 January 1970 was a Thursday.
+  return WeekdayAfterSunday(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + 4);
 }
 
 std::string FormatIsoDate(TDateTime value) {

@@ -139,11 +139,12 @@ std::string Iso2022JpToShiftJis(std::string_view text) {
   return out;
 }
 
-void MaskIso2022JpCharacters(std::string& text, char mask) {
-  // The walk never looks back, so the bytes it has passed may change.
+std::string MaskIso2022JpCharacters(std::string_view text, char mask) {
+  std::string masked(text);
   ForEachIso2022JpCharacter(text, [&](JisCharacter kind, size_t offset, size_t length) {
-    if (kind != JisCharacter::Ascii) text.replace(offset, length, length, mask);
+    if (kind != JisCharacter::Ascii) masked.replace(offset, length, length, mask);
   });
+  return masked;
 }
 
 std::string EucJpToShiftJis(std::string_view text) {

@@ -23,10 +23,10 @@ namespace zarn {
 // current mode. Every text starts in ASCII.
 std::string Iso2022JpToShiftJis(std::string_view text);
 
-// Overwrites with `mask` every byte of a character that is not ASCII, read as
-// above; escape sequences, SO, SI and controls stay. A byte scanner then
-// cannot take a JIS byte that equals "<" or "&" for markup.
-void MaskIso2022JpCharacters(std::string& text, char mask);
+// A copy of the text in which every byte of a character that is not ASCII,
+// read as above, is `mask`; escape sequences, SO, SI and controls stay. A byte
+// scanner then cannot take a JIS byte that equals "<" or "&" for markup.
+std::string MaskIso2022JpCharacters(std::string_view text, char mask);
 
 // EUC-JP: pairs 0xA1 to 0xFE are JIS X 0208, 0x8E with 0xA1 to 0xDF a
 // half-width katakana, 0x8F with a pair a JIS X 0212 character. A byte that

@@ -5,14 +5,6 @@
 namespace zarn {
 namespace {
 
-constexpr std::int64_t kMsPerMinute = 60000;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
 }  // namespace
 
 std::int64_t MinuteOf(std::int64_t wallMs) { return FloorDiv(wallMs, kMsPerMinute); }

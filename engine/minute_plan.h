@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/date_time.h"
+
 namespace zarn {
 
 // Where a check lands against the last minute already checked. The scheduler
@@ -28,7 +30,7 @@ constexpr std::int64_t kCheckWindowStartMs = 2000;
 // a timer that fires a little early.
 constexpr std::int64_t kAimOffsetMs = 2250;
 // A check late by at most this much still checks every minute it missed.
-constexpr std::int64_t kMaxCatchUpMs = 5 * 60000;
+constexpr std::int64_t kMaxCatchUpMs = 5 * kMsPerMinute;
 // A clock set back by at most this many minutes re-checks nothing.
 constexpr std::int64_t kMaxSetBackMinutes = 5;
 

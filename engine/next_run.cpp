@@ -15,8 +15,6 @@ namespace {
 // exact number of weeks).
 constexpr int kCycleYears = 400;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // The smallest value >= from whose bit is set, or -1.
 int NextSet(std::uint64_t mask, int from) {
   if (from > 63) return -1;
@@ -148,24 +146,6 @@ bool SomeDateOccurs(const ScheduleSlots& slots) {
 }
 
 }  // namespace
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kDays[(month - 1) % 12];
-}
-
-int WeekdayOf(int year, int month, int day) {
-  // Days since 1 March of year 0 (H. Hinnant's days-from-civil), which was a
-  // Wednesday.
-  const int y = year - (month <= 2);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const long long days = static_cast<long long>(era) * 146097 + doe;
-  return static_cast<int>(((days + 3) % 7 + 7) % 7);
-}
 
 ScheduleSlots ScheduleSlots::Of(const TCronTask& task) {
   ScheduleSlots slots;

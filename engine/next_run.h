@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/date_time.h"
+
 namespace zarn {
 
 class TCronTask;
@@ -23,10 +25,6 @@ struct CalendarMinute {
 
   auto operator<=>(const CalendarMinute&) const = default;
 };
-
-int DaysInMonth(int year, int month);
-// 0 = Sunday ... 6 = Saturday.
-int WeekdayOf(int year, int month, int day);
 
 // The slots a task's five fields set, one bit per value (bit v for value v).
 struct ScheduleSlots {

@@ -28,7 +28,7 @@ std::string BoolToYN(bool flag);
 // `text` without its leading and trailing bytes of codes 0 to 32.
 std::string Trim(std::string_view text);
 
-// The number rule of schedule fields, the platform's string-to-integer conversion:
+// The number rule of schedule fields:
 //   spaces*  ( [+|-] decimal-digits+  |  ("$"|"x"|"X"|"0x"|"0X") hex-digits+ )
 // Only spaces (code 32) are skipped, and only in front; nothing may follow the
 // digits; an empty text is not a number. A decimal value must fit in 32-bit

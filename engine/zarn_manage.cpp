@@ -10,18 +10,18 @@ namespace zarn {
 namespace {
 
 // A backslash that is not the second byte of a double-byte character.
-bool EndsWithPathDelimiter(ISystem& system, const std::string& text) {
-  bool delimiter = false;
+bool EndsWithBackslash(ISystem& system, const std::string& text) {
+  bool backslash = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (system.IsLeadByte(byte) && i + 1 < text.size()) {
-      delimiter = false;
+      backslash = false;
       ++i;
     } else {
-      delimiter = byte == '\\';
+      backslash = byte == '\\';
     }
   }
-  return delimiter;
+  return backslash;
 }
 
 // Hundredths of a day, the low 32 bits of the truncated value.
@@ -40,7 +40,7 @@ TZarnManage::TZarnManage(ISystem& system) : FSystem(system) {
   if (!FEventLog) FWriteToEventLog = false;
   FTimer = FSystem.CreateTimer([this] { CheckTasks(); });
   FTimer->SetEnabled(false);
-  FTimer->SetInterval(60000);
+  FTimer->SetInterval(kMsPerMinute);
 }
 
 TZarnManage::~TZarnManage() {
@@ -53,7 +53,7 @@ std::string TZarnManage::LogDir() {
   std::string directory = FLogDirText;
   if (directory.empty()) {
     directory = FSystem.AppDir() + "log\\";
-  } else if (!EndsWithPathDelimiter(FSystem, directory)) {
+  } else if (!EndsWithBackslash(FSystem, directory)) {
     directory += '\\';
   }
   FSystem.ForceDirectories(directory);

@@ -9,13 +9,11 @@
 namespace zarn {
 namespace {
 
-constexpr std::uint32_t kCheckingInterval = 60000;
+constexpr std::uint32_t kCheckingInterval = kMsPerMinute;
 constexpr std::uint32_t kAligningInterval = 2000;
 // An overdue check still goes through the message loop first.
 constexpr std::int64_t kMinimumDelayMs = 100;
-constexpr double kMsPerDay = 86400000.0;
-
-TDateTime MinuteStart(std::int64_t minute) { return static_cast<double>(minute) * 60000.0 / kMsPerDay; }
+TDateTime MinuteStart(std::int64_t minute) { return FromMilliseconds(minute * kMsPerMinute); }
 
 }  // namespace
 
@@ -36,7 +34,7 @@ bool TZarnManage::SyncTimer() {
   return FAligning;
 }
 
-std::int64_t TZarnManage::WallMs() { return std::llround(FSystem.Now() * kMsPerDay); }
+std::int64_t TZarnManage::WallMs() { return ToMilliseconds(FSystem.Now()); }
 
 void TZarnManage::CheckTasks() {
   // A launch can pump messages; a tick arriving then must not start a check.
@@ -83,7 +81,7 @@ void TZarnManage::CheckTasks() {
     FLastCheckedMinute = minute;
     const TDateTime moment =
         minute == current ? FSystem.Now()
-                          : MinuteStart(minute) + kCheckWindowStartMs / kMsPerDay;
+                          : FromMilliseconds(minute * kMsPerMinute + kCheckWindowStartMs);
     CheckMinute(moment);
   }
 }

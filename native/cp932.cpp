@@ -26,9 +26,8 @@ class IconvHandle {
 
 // Converts unit by unit so that one unmappable or broken sequence costs one
 // "?" and the rest still converts.
-std::string Convert(const char* to, const char* from, const char* data, size_t size,
-                    size_t unit) {
-  IconvHandle cd(to, from);
+std::string Convert(const IconvHandle& cd, const char* data, size_t size, size_t unit) {
+  iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   std::string out;
   char buffer[256];
   char* in = const_cast<char*>(data);
@@ -56,17 +55,22 @@ bool IsCp932LeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// Opening a converter costs more than most texts' conversion, and a converter
+// must not be shared between threads: one of each kind per thread.
 std::string Utf16ToCp932(std::u16string_view text) {
-  return Convert("CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()),
+  thread_local const IconvHandle converter("CP932", "UTF-16LE");
+  return Convert(converter, reinterpret_cast<const char*>(text.data()),
                  text.size() * sizeof(char16_t), sizeof(char16_t));
 }
 
 std::string Cp932ToUtf8(std::string_view text) {
-  return Convert("UTF-8", "CP932", text.data(), text.size(), 1);
+  thread_local const IconvHandle converter("UTF-8", "CP932");
+  return Convert(converter, text.data(), text.size(), 1);
 }
 
 std::string Utf8ToCp932(std::string_view text) {
-  return Convert("CP932", "UTF-8", text.data(), text.size(), 1);
+  thread_local const IconvHandle converter("CP932", "UTF-8");
+  return Convert(converter, text.data(), text.size(), 1);
 }
 
 }  // namespace zarn

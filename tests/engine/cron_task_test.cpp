@@ -308,7 +308,7 @@ TEST_F(CronTaskTest, AtDebugLevelAFailingTraceWriteMakesTheTaskNotDue) {
 }
 
 TEST_F(CronTaskTest, AnyExceptionInTheCheckMakesTheTaskNotDue) {
-  // An exception that is not the platform's own is swallowed as well.
+  // An exception that is not a zarn::Exception is swallowed as well.
   class ThrowingSystem : public FakeSystem {
    public:
     void ForceDirectories(const std::string&) override { throw std::runtime_error("boom"); }
@@ -533,8 +533,8 @@ TEST_F(CronTaskTest, OtherExceptionsFromTheLaunchReachTheCallerAfterTheResultLin
 }
 
 TEST_F(CronTaskTest, FailingResultLineReplacesTheLaunchException) {
-  // As with the platform's try..finally, the exception of the result line
-  // replaces the launch's; the error line then writes fine.
+  // The result line is written whatever the launch raised, and its own
+  // exception replaces the launch's; the error line then writes fine.
   task.SetName("job");
   system.launchResult = [](const testing::Launch&) -> std::int32_t {
     throw std::runtime_error("not ours");

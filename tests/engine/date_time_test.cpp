@@ -24,6 +24,7 @@ TEST_P(DateTimeRoundTrip, EncodesDecodesAndKnowsTheWeekday) {
   EXPECT_EQ(c.parts.minute, back.minute);
   EXPECT_EQ(c.parts.second, back.second);
   EXPECT_EQ(c.dayOfWeek, DayOfWeek(c.value));
+  EXPECT_EQ(c.dayOfWeek, WeekdayOf(c.parts.year, c.parts.month, c.parts.day));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,7 +33,26 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{{2024, 5, 1, 12, 0, 0, 0}, 45413.5, 3},
                       DateCase{{2024, 2, 29, 6, 0, 0, 0}, 45351.25, 4},
                       DateCase{{2000, 1, 2, 18, 0, 0, 0}, 36527.75, 0},
-                      DateCase{{1900, 3, 1, 0, 0, 0, 0}, 61.0, 4}));
+                      DateCase{{1900, 3, 1, 0, 0, 0, 0}, 61.0, 4},
+                      DateCase{{1800, 1, 1, 6, 0, 0, 0}, -36521.75, 3}));
+
+TEST(DateTime, MonthLengthsFollowTheGregorianLeapYears) {
+  const struct {
+    int year, month, days;
+  } cases[] = {{2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},
+               {2024, 4, 30}, {2024, 12, 31}, {2024, 1, 31}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.days, DaysInMonth(c.year, c.month)) << c.year << "-" << c.month;
+  }
+}
+
+TEST(DateTime, FloorDivisionRoundsMomentsBeforeTheEpochDown) {
+  EXPECT_EQ(-1, FloorDiv(-1, kMsPerMinute));
+  EXPECT_EQ(-1, FloorDiv(-kMsPerMinute, kMsPerMinute));
+  EXPECT_EQ(0, FloorDiv(kMsPerMinute - 1, kMsPerMinute));
+  EXPECT_EQ(-12 * kMsPerHour, ToMilliseconds(-0.5));
+  EXPECT_DOUBLE_EQ(-0.5, FromMilliseconds(-12 * kMsPerHour));
+}
 
 TEST(DateTime, DecodingRoundsToTheMillisecondSoSecondsDoNotSlip) {
   const TDateTime value = EncodeDateTime({2024, 5, 1, 10, 30, 59, 0});

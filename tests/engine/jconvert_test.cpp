@@ -66,9 +66,9 @@ TEST(JapaneseConversion, ArithmeticMappingGivesDistinctShiftJisPairs) {
 }
 
 TEST(JapaneseConversion, MaskHidesTheBytesOfEveryCharacterBeyondAscii) {
-  std::string text = "<a>\x1B$B!<$&\x1B(B&\x1B(I<\x1B(B<\x0E<\x0F\xB1\r\n</a>";
-  MaskIso2022JpCharacters(text, '*');
-  EXPECT_EQ("<a>\x1B$B****\x1B(B&\x1B(I*\x1B(B<\x0E*\x0F*\r\n</a>", text);
+  const std::string text = "<a>\x1B$B!<$&\x1B(B&\x1B(I<\x1B(B<\x0E<\x0F\xB1\r\n</a>";
+  EXPECT_EQ("<a>\x1B$B****\x1B(B&\x1B(I*\x1B(B<\x0E*\x0F*\r\n</a>",
+            MaskIso2022JpCharacters(text, '*'));
 }
 
 struct ByteCase {

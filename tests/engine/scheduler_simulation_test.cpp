@@ -20,7 +20,7 @@ constexpr std::int64_t kHour = 60 * kMinute;
 constexpr std::int64_t kDay = 24 * kHour;
 
 std::int64_t MinuteOfMoment(TDateTime moment) {
-  return MinuteOf(std::llround(moment * 86400000.0));
+  return MinuteOf(ToMilliseconds(moment));
 }
 
 std::int64_t MinuteAt(int day, int hour, int minute) {
@@ -28,7 +28,7 @@ std::int64_t MinuteAt(int day, int hour, int minute) {
 }
 
 std::string MinuteText(std::int64_t minute) {
-  return FormatPortableDateTime(static_cast<double>(minute) * kMinute / 86400000.0);
+  return FormatPortableDateTime(FromMilliseconds(minute * kMinute));
 }
 
 // A week of running with late ticks, long launches and clock changes: every

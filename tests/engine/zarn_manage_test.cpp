@@ -70,7 +70,7 @@ TEST_P(FirstCheckAfterStart, FollowsTheCheckingWindow) {
   system.RunFor(3 * 60000);
 
   ASSERT_FALSE(checks.empty());
-  const DateTimeParts first = DecodeDateTime(static_cast<double>(checks[0].wallMs) / 86400000.0);
+  const DateTimeParts first = DecodeDateTime(FromMilliseconds(checks[0].wallMs));
   EXPECT_EQ(c.firstCheckMinute, first.minute);
   EXPECT_EQ(c.firstCheckSecond, first.second);
   EXPECT_EQ(c.firstCheckMinute, checks[0].moment.minute);

@@ -1,15 +1,12 @@
 #include "fakes/fake_system.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/errors.h"
 #include "native/cp932.h"
 
 namespace zarn::testing {
 namespace {
-
-constexpr std::int64_t kMsPerDay = 86400000;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -65,7 +62,7 @@ FakeSystem::FakeSystem() { SetNow(DateTimeParts{2024, 5, 1, 12, 0, 0, 0}); }
 
 FakeSystem::~FakeSystem() = default;
 
-TDateTime FakeSystem::Now() { return static_cast<double>(WallMs()) / kMsPerDay; }
+TDateTime FakeSystem::Now() { return FromMilliseconds(WallMs()); }
 
 std::string FakeSystem::DateTimeText(TDateTime value) { return FormatPortableDateTime(value); }
 
@@ -81,8 +78,7 @@ TDateTime FakeSystem::FileModifiedTime(const std::string& path) {
   auto it = modifiedTimes.find(path);
   if (it == modifiedTimes.end() || files.count(path) == 0) return 0;
   // Two-second steps, as the DOS date-time form keeps them.
-  const double ms = std::floor(it->second * kMsPerDay / 2000.0 + 1e-6) * 2000.0;
-  return ms / kMsPerDay;
+  return FromMilliseconds(FloorDiv(ToMilliseconds(it->second), 2000) * 2000);
 }
 
 std::string FakeSystem::LoadFile(const std::string& path) {
@@ -124,7 +120,7 @@ void FakeSystem::SendToOwner(std::uint32_t message) {
 void FakeSystem::SetNow(const DateTimeParts& parts) { SetNow(EncodeDateTime(parts)); }
 
 void FakeSystem::SetNow(TDateTime value) {
-  wallOffsetMs_ = std::llround(value * kMsPerDay) - monotonicMs_;
+  wallOffsetMs_ = ToMilliseconds(value) - monotonicMs_;
 }
 
 void FakeSystem::RunUntil(std::int64_t monotonicMs) {

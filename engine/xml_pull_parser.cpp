@@ -1,4 +1,4 @@
-#include "engine/xml_parser.h"
+#include "engine/xml_pull_parser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,6 +109,7 @@ void TXmlParser::LoadFromBuffer(std::string document) {
   FBuffer = std::move(document);
   FDocument = std::string_view(FBuffer.data(), std::strlen(FBuffer.c_str()));
   FMaskedBuffer.clear();
+  FMaskedBufferReady = false;
   StartScan();
 }
 
@@ -156,9 +157,9 @@ void TXmlParser::FollowDeclaredEncoding() {
     FMarkup = FDocument;
     return;
   }
-  if (FMaskedBuffer.size() != FDocument.size()) {
-    FMaskedBuffer.assign(FDocument);
-    MaskIso2022JpCharacters(FMaskedBuffer, kMaskedByte);
+  if (!FMaskedBufferReady) {
+    FMaskedBuffer = MaskIso2022JpCharacters(FDocument, kMaskedByte);
+    FMaskedBufferReady = true;
   }
   FMarkup = FMaskedBuffer;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/xml_parser.h"
+#include "engine/xml_pull_parser.h"
 
 namespace zarn {
 

@@ -1,4 +1,4 @@
-#include "engine/zarntab_parser.h"
+#include "engine/schedule_text_decoding.h"
 
 #include "engine/jconvert.h"
 #include "engine/utf8_decoder.h"

@@ -88,6 +88,7 @@ class TXmlParser {
   // bytes of ISO-2022-JP characters are masked, so that they never count as
   // markup. Texts are always taken from FDocument at the same offsets.
   std::string FMaskedBuffer;
+  bool FMaskedBufferReady = false;
   std::string_view FMarkup;
   size_t FPosition = 0;
   bool FNormalize = false;

@@ -5,7 +5,7 @@
 #include "engine/errors.h"
 #include "engine/format.h"
 #include "engine/zarn_manage.h"
-#include "engine/zarntab_parser.h"
+#include "engine/schedule_text_decoding.h"
 
 namespace zarn {
 

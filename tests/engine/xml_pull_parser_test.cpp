@@ -1,4 +1,4 @@
-#include "engine/xml_parser.h"
+#include "engine/xml_pull_parser.h"
 
 #include <gtest/gtest.h>
 

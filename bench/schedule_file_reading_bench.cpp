@@ -16,9 +16,9 @@
 
 #include "engine/errors.h"
 #include "engine/inert_timer.h"
-#include "engine/xml_parser.h"
+#include "engine/schedule_text_decoding.h"
+#include "engine/xml_pull_parser.h"
 #include "engine/zarn_manage.h"
-#include "engine/zarntab_parser.h"
 #include "native/cp932.h"
 
 namespace {
@@ -53,7 +53,7 @@ class ScratchSystem : public ISystem {
   TDateTime Now() override {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     const double ms = std::chrono::duration<double, std::milli>(since).count();
-    return 25569.0 + ms / kMillisecondsPerDay;
+    return 25569.0 + ms / static_cast<double>(kMsPerDay);
   }
   std::string DateTimeText(TDateTime value) override { return FormatPortableDateTime(value); }
   std::int32_t ShellRun(const std::string&, const std::string&, const std::string&,
