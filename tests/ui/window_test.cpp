@@ -51,6 +51,24 @@ class TProbeEdit : public TWindow {
   }
 };
 
+// A system BUTTON of ours that overrides no hook: every message is the button's.
+class TProbeButton : public TWindow {
+ public:
+  void Create(const TCreateArgs& args) {
+    TCreateArgs own = args;
+    own.style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+    own.text = L"OK";
+    CreateSubclassed(L"BUTTON", own);
+  }
+  int clicks = 0;
+
+ protected:
+  bool OnReflectedCommand(WORD code) override {
+    if (code == BN_CLICKED) ++clicks;
+    return code == BN_CLICKED;
+  }
+};
+
 TCreateArgs Bounds() {
   TCreateArgs args;
   args.x = 0;
@@ -90,6 +108,30 @@ TEST_F(WindowTest, AControlsNotificationGoesBackToTheControlsObject) {
   TProbeEdit& edit = Make<TProbeEdit>(args);
   SetWindowTextW(edit.Handle(), L"changed");
   EXPECT_EQ((std::vector<WORD>{EN_UPDATE, EN_CHANGE}), edit.notifications);
+}
+
+TEST_F(WindowTest, ASubclassedControlPaintsItselfTakesClicksAndKeepsItsFont) {
+  TProbeWindow& parent = Make<TProbeWindow>(Bounds());
+  TCreateArgs args = Bounds();
+  args.parent = parent.Handle();
+  TProbeButton& button = Make<TProbeButton>(args);
+
+  // Painting: the button's face, not the blank bitmap an unpainted control leaves.
+  const TRendering picture(button.Handle());
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  int facePixels = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) facePixels += picture.Pixel(x, y) == face;
+  }
+  EXPECT_GT(facePixels, picture.Width() * picture.Height() / 2);
+
+  // A press and release inside is the button's click.
+  Click(button.Handle(), 10, 10);
+  EXPECT_EQ(1, button.clicks);
+
+  const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(button.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  EXPECT_EQ(font, reinterpret_cast<HFONT>(SendMessageW(button.Handle(), WM_GETFONT, 0, 0)));
 }
 
 TEST_F(WindowTest, TheObjectTakesItsWindowAlongAndForgetsOneDestroyedFirst) {

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/error_box.h"
 #include "platform/win32_error.h"
@@ -157,6 +158,13 @@ bool TWindow::OnNotify(const NMHDR& header, LRESULT& result) {
 LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = GET_X_LPARAM(lParam);
   const int y = GET_Y_LPARAM(lParam);
+  // Set by a hook the class does not override; the message then goes on.
+  bool unhandled = false;
+  struct TRestore {
+    bool*& slot;
+    bool* outer;
+    ~TRestore() { slot = outer; }
+  } restore{FUnhandled, std::exchange(FUnhandled, &unhandled)};
   switch (message) {
     case WM_CREATE:
       OnCreate();
@@ -165,6 +173,7 @@ LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDestroy();
       break;
     case WM_PAINT: {
+      if (FSystemProc) break;
       TPaintDC dc(FHandle);
       OnPaint(dc.Handle(), dc.PaintRect());
       return 0;
@@ -173,6 +182,7 @@ LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client{};
       GetClientRect(FHandle, &client);
       OnPaint(reinterpret_cast<HDC>(wParam), client);
+      if (unhandled) break;
       return 0;
     }
     case WM_ERASEBKGND:
@@ -185,6 +195,7 @@ LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       OnMouseDown(ButtonOf(message), MouseShiftState(wParam), x, y);
+      if (unhandled) break;
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -195,9 +206,11 @@ LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
       OnDoubleClick(ButtonOf(message), MouseShiftState(wParam) | ssDouble, x, y);
+      if (unhandled) break;
       return 0;
     case WM_MOUSEMOVE:
       OnMouseMove(MouseShiftState(wParam), x, y);
+      if (unhandled) break;
       return 0;
     case WM_MOUSEWHEEL:
       if (OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), MouseShiftState(GET_KEYSTATE_WPARAM(wParam)))) {
@@ -223,10 +236,9 @@ LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnKillFocus(reinterpret_cast<HWND>(wParam));
       break;
     case WM_HSCROLL:
-      OnScroll(SB_HORZ, LOWORD(wParam));
-      return 0;
     case WM_VSCROLL:
-      OnScroll(SB_VERT, LOWORD(wParam));
+      OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      if (unhandled) break;
       return 0;
     case WM_CONTEXTMENU: {
       TContextMenuEvent event;
@@ -244,9 +256,13 @@ LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SETFONT:
       OnSetFont(reinterpret_cast<HFONT>(wParam));
+      if (unhandled) break;
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(OnGetFont());
+    case WM_GETFONT: {
+      const HFONT font = OnGetFont();
+      if (unhandled) break;
+      return reinterpret_cast<LRESULT>(font);
+    }
     case WM_GETDLGCODE:
       return OnGetDlgCode(DefaultProc(message, wParam, lParam));
     case WM_COMMAND:

@@ -70,16 +70,19 @@ class TWindow {
   // The default procedure: DefWindowProc, or the control's own for a subclassed one.
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The hooks below that a class does not override leave their message to
+  // the default procedure; an override handles it.
   virtual void OnCreate() {}
   virtual void OnDestroy() {}
-  // dc is the window's DC (WM_PAINT) or the caller's (WM_PRINTCLIENT).
-  virtual void OnPaint(HDC /*dc*/, const RECT& /*updateRect*/) {}
+  // dc is the window's DC (WM_PAINT) or the caller's (WM_PRINTCLIENT). A
+  // subclassed control paints itself on WM_PAINT.
+  virtual void OnPaint(HDC /*dc*/, const RECT& /*updateRect*/) { Unhandled(); }
   virtual bool OnEraseBackground(HDC /*dc*/) { return false; }
   virtual void OnSize(int /*width*/, int /*height*/) {}
-  virtual void OnMouseDown(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
+  virtual void OnMouseDown(TMouseButton, TShiftState, int /*x*/, int /*y*/) { Unhandled(); }
   virtual void OnMouseUp(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
-  virtual void OnMouseMove(TShiftState, int /*x*/, int /*y*/) {}
-  virtual void OnDoubleClick(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
+  virtual void OnMouseMove(TShiftState, int /*x*/, int /*y*/) { Unhandled(); }
+  virtual void OnDoubleClick(TMouseButton, TShiftState, int /*x*/, int /*y*/) { Unhandled(); }
   virtual bool OnMouseWheel(int /*delta*/, TShiftState) { return false; }
   // A key set to 0 is not passed on to the default procedure.
   virtual void OnKeyDown(WORD& /*key*/, TShiftState) {}
@@ -87,12 +90,15 @@ class TWindow {
   virtual void OnSetFocus() {}
   virtual void OnKillFocus(HWND /*newFocus*/) {}
   // bar is SB_HORZ or SB_VERT, code the SB_ request.
-  virtual void OnScroll(int /*bar*/, int /*code*/) {}
+  virtual void OnScroll(int /*bar*/, int /*code*/) { Unhandled(); }
   virtual void OnContextMenu(TContextMenuEvent& /*event*/) {}
   virtual bool OnSetCursor(int /*hitTest*/) { return false; }
   virtual void OnCaptureLost() {}
-  virtual void OnSetFont(HFONT /*font*/) {}
-  virtual HFONT OnGetFont() { return nullptr; }
+  virtual void OnSetFont(HFONT /*font*/) { Unhandled(); }
+  virtual HFONT OnGetFont() {
+    Unhandled();
+    return nullptr;
+  }
   virtual LRESULT OnGetDlgCode(LRESULT defaultCode) { return defaultCode; }
 
   // WM_COMMAND and WM_NOTIFY: a control's notification goes back to the
@@ -107,9 +113,16 @@ class TWindow {
   static LRESULT CALLBACK SubclassWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void Detach();
+  // Marks the message being dispatched as left to the default procedure.
+  void Unhandled() {
+    if (FUnhandled) *FUnhandled = true;
+  }
 
   HWND FHandle = nullptr;
   WNDPROC FSystemProc = nullptr;
+  // The flag of the innermost WndProc running: a hook may send messages
+  // that come back here before it returns.
+  bool* FUnhandled = nullptr;
 };
 
 }  // namespace zarn

@@ -1,0 +1,140 @@
+#include "ui/framework/form.h"
+
+#include "platform/ansi_text.h"
+#include "platform/application_window.h"
+#include "ui/framework/wait_cursor.h"
+
+namespace zarn {
+
+namespace {
+constexpr wchar_t kFormClass[] = L"ZarnForm";
+}  // namespace
+
+TForm::~TForm() {
+  // The menu bar is the caller's: the window must not destroy it.
+  if (Handle()) SetMenu(Handle(), nullptr);
+}
+
+int TForm::ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+int TForm::Scale(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
+
+std::string TForm::Caption() const {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+  return WideToAnsi(text);
+}
+
+void TForm::SetCaption(const std::string& ansiCaption) {
+  SetWindowTextW(Handle(), AnsiToWide(ansiCaption).c_str());
+}
+
+RECT TForm::Bounds() const {
+  RECT bounds{};
+  if (IsIconic(Handle())) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(Handle(), &placement);
+    return placement.rcNormalPosition;
+  }
+  GetWindowRect(Handle(), &bounds);
+  return bounds;
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  MoveWindow(Handle(), left, top, width, height, TRUE);
+}
+
+void TForm::SetFont(const std::wstring& face, int heightPixels, BYTE charSet) {
+  LOGFONTW font{};
+  font.lfHeight = -Scale(heightPixels);
+  font.lfCharSet = charSet;
+  font.lfWeight = FW_NORMAL;
+  lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+  FLogFont = font;
+  FFont = UniqueFont(CreateFontIndirectW(&font));
+}
+
+void TForm::SetMainMenu(TMainMenu* menu) {
+  FMainMenu = menu;
+  SetMenu(Handle(), menu ? menu->Handle() : nullptr);
+  if (menu) AddShortCuts(*menu);
+}
+
+void TForm::AddShortCuts(const TMenuItems& menu) {
+  const std::vector<ACCEL> entries = menu.Accelerators();
+  FShortCuts.insert(FShortCuts.end(), entries.begin(), entries.end());
+  RebuildAccelerators();
+}
+
+void TForm::RebuildAccelerators() { FAccelerators = std::make_unique<TAccelerators>(FShortCuts); }
+
+void TForm::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+int TForm::RunMessageLoop(TForm& mainForm) {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    const HACCEL accelerators = mainForm.Accelerators();
+    if (accelerators && mainForm.Handle() &&
+        TranslateAcceleratorW(mainForm.Handle(), accelerators, &message)) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void TForm::CreateForm(const TCreateArgs& args, bool mainForm) {
+  FMainForm = mainForm;
+  RegisterWindowClass({.name = kFormClass, .background = GetSysColorBrush(COLOR_BTNFACE)});
+  TCreateArgs own = args;
+  if (!own.style) own.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  CreateHandle(kFormClass, own);
+  if (mainForm) SetApplicationWindow(Handle());
+  FormCreate();
+}
+
+LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETCURSOR:
+      // Children ask their parent first: the hourglass covers them all.
+      if (ApplyScreenCursor()) return TRUE;
+      break;
+    case WM_SHOWWINDOW:
+      if (wParam) FormShow();
+      break;
+    case WM_DESTROY: {
+      // The loop ends even when the form's own clean-up fails.
+      struct TQuit {
+        bool mainForm;
+        HWND window;
+        ~TQuit() {
+          SetMenu(window, nullptr);
+          if (!mainForm) return;
+          if (ApplicationWindow() == window) SetApplicationWindow(nullptr);
+          PostQuitMessage(0);
+        }
+      } quit{FMainForm, Handle()};
+      FormDestroy();
+      return 0;
+    }
+    default:
+      break;
+  }
+  return TWindow::WndProc(message, wParam, lParam);
+}
+
+bool TForm::OnCommand(WORD id, WORD code, HWND control) {
+  // Menus (code 0) and shortcuts (code 1) carry no control.
+  if (!control && code <= 1) return TMenuItem::Dispatch(id);
+  return TWindow::OnCommand(id, code, control);
+}
+
+
+}  // namespace zarn

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/win32_handle.h"
+#include "ui/framework/menu_item.h"
+#include "ui/framework/window.h"
+
+namespace zarn {
+
+// A top-level window in the button-face colour with a menu bar, a font for
+// its controls and keyboard shortcuts from its menus. Sizes are given in
+// design pixels (96 DPI) and scaled to the screen. The main form ends the
+// message loop when it is destroyed.
+class TForm : public TWindow {
+ public:
+  ~TForm() override;
+
+  // Design pixels at 96 DPI to the screen's pixels.
+  static int ScreenDpi();
+  static int Scale(int designPixels);
+
+  std::string Caption() const;
+  void SetCaption(const std::string& ansiCaption);
+
+  // The outer bounds in screen pixels; a minimised window gives the bounds
+  // it will be restored to.
+  RECT Bounds() const;
+  void SetBounds(int left, int top, int width, int height);
+
+  // The font for the controls: face, character height in design pixels.
+  void SetFont(const std::wstring& face, int heightPixels, BYTE charSet);
+  HFONT Font() const { return FFont.Get(); }
+  LOGFONTW LogFont() const { return FLogFont; }
+
+  // Attaches the menu bar and adds its shortcuts and those of menus to the
+  // keyboard table.
+  void SetMainMenu(TMainMenu* menu);
+  void AddShortCuts(const TMenuItems& menu);
+  HACCEL Accelerators() const { return FAccelerators ? FAccelerators->Handle() : nullptr; }
+
+  // Sends WM_CLOSE: the form is destroyed.
+  void Close();
+
+  // Runs the message loop, with the main form's shortcuts, until the main
+  // form is destroyed; returns the exit code.
+  static int RunMessageLoop(TForm& mainForm);
+
+ protected:
+  // Creates the window; FormCreate runs once the window exists.
+  void CreateForm(const TCreateArgs& args, bool mainForm);
+
+  virtual void FormCreate() {}
+  // Each time the window is about to show.
+  virtual void FormShow() {}
+  virtual void FormDestroy() {}
+
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(WORD id, WORD code, HWND control) override;
+
+ private:
+  void RebuildAccelerators();
+
+  bool FMainForm = false;
+  TMainMenu* FMainMenu = nullptr;
+  std::vector<ACCEL> FShortCuts;
+  std::unique_ptr<TAccelerators> FAccelerators;
+  LOGFONTW FLogFont{};
+  UniqueFont FFont;
+};
+
+}  // namespace zarn

@@ -1,0 +1,35 @@
+#include "ui/framework/open_dialog.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "platform/ansi_text.h"
+
+namespace zarn {
+
+bool TOpenDialog::Execute(HWND owner) {
+  std::wstring filter = Filter;
+  for (wchar_t& c : filter) {
+    if (c == L'|') c = L'\0';
+  }
+  filter.append(2, L'\0');
+  std::vector<wchar_t> file(32768, L'\0');
+  OPENFILENAMEW info{};
+  info.lStructSize = sizeof info;
+  info.hwndOwner = owner;
+  info.lpstrFilter = filter.c_str();
+  info.nFilterIndex = static_cast<DWORD>(FilterIndex);
+  info.lpstrFile = file.data();
+  info.nMaxFile = static_cast<DWORD>(file.size());
+  info.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+  info.Flags = Options | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&info)) return false;
+  FFileName = file.data();
+  FilterIndex = static_cast<int>(info.nFilterIndex);
+  return true;
+}
+
+std::string TOpenDialog::FileName() const { return WideToAnsi(FFileName); }
+
+}  // namespace zarn

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/framework/window.h"
+
+namespace zarn {
+
+// The system's status bar at the bottom of its parent, split into panels of
+// given widths. Texts are ANSI.
+class TStatusBar : public TWindow {
+ public:
+  void Create(const TCreateArgs& args);
+  void SetPanelWidths(const std::vector<int>& widths);
+  int PanelCount() const { return static_cast<int>(FWidths.size()); }
+  void SetPanelText(int panel, const std::string& text);
+  std::string PanelText(int panel) const;
+  // Follows the parent's new size; the bar keeps its own height.
+  void ParentResized();
+  int Height() const;
+
+ private:
+  std::vector<int> FWidths;
+};
+
+}  // namespace zarn
