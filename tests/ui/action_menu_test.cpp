@@ -35,10 +35,12 @@ class ActionMenuTest : public UiTest {
  protected:
   int runs = 0;
   TAction open{L"開く(&O)", {'O', FCONTROL}, [this] { ++runs; }};
+  // After the action: items unbind from it when they go.
+  UniqueMenu popup{CreatePopupMenu()};
+  TMenuItems menu{popup.Get()};
 };
 
 TEST_F(ActionMenuTest, ABoundItemShowsTheActionsCaptionShortcutAndStateAsTheyChange) {
-  TPopupMenu menu;
   TMenuItem& item = menu.Add(std::make_unique<TMenuItem>(open));
   TAction fire{L"実行", {}, [] {}};
   menu.Add(std::make_unique<TMenuItem>(fire, TShortCut{VK_RETURN, FALT}));
@@ -61,7 +63,6 @@ TEST_F(ActionMenuTest, ABoundItemShowsTheActionsCaptionShortcutAndStateAsTheyCha
 }
 
 TEST_F(ActionMenuTest, ADisabledActionRunsFromNoMenuItemButtonOrShortcut) {
-  TPopupMenu menu;
   TMenuItem& item = menu.Add(std::make_unique<TMenuItem>(open));
   TCreateArgs bounds;
   bounds.x = bounds.y = 0;
@@ -106,7 +107,7 @@ TEST_F(ActionMenuTest, ASubmenuRunsNothingAndItsItemsKeepTheirCommands) {
   EXPECT_TRUE(TMenuItem::Dispatch(file.Items()[1]->Command()));
   EXPECT_EQ(1, runs);
   EXPECT_EQ(1, clicks);
-  EXPECT_EQ(1u, bar.Accelerators().size());
+  EXPECT_EQ(1u, bar.Items().Accelerators().size());
 }
 
 TEST(ShortCutText, NamesModifiersAndKeys) {

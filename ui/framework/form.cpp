@@ -63,7 +63,7 @@ void TForm::SetFont(const std::wstring& face, int heightPixels, BYTE charSet) {
 void TForm::SetMainMenu(TMainMenu* menu) {
   FMainMenu = menu;
   SetMenu(Handle(), menu ? menu->Handle() : nullptr);
-  if (menu) AddShortCuts(*menu);
+  if (menu) AddShortCuts(menu->Items());
 }
 
 void TForm::AddShortCuts(const TMenuItems& menu) {

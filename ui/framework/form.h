@@ -36,8 +36,8 @@ class TForm : public TWindow {
   HFONT Font() const { return FFont.Get(); }
   LOGFONTW LogFont() const { return FLogFont; }
 
-  // Attaches the menu bar and adds its shortcuts and those of menus to the
-  // keyboard table.
+  // Attaches the menu bar; its shortcuts and those of other menus given to
+  // AddShortCuts make the form's keyboard table.
   void SetMainMenu(TMainMenu* menu);
   void AddShortCuts(const TMenuItems& menu);
   HACCEL Accelerators() const { return FAccelerators ? FAccelerators->Handle() : nullptr; }

@@ -146,7 +146,7 @@ void TMenuItem::Update() {
 }
 
 TMenuItem& TMenuItems::Add(std::unique_ptr<TMenuItem> item) {
-  item->AppendTo(FMenu.Get());
+  item->AppendTo(FMenu);
   FItems.push_back(std::move(item));
   return *FItems.back();
 }
@@ -155,10 +155,6 @@ std::vector<ACCEL> TMenuItems::Accelerators() const {
   std::vector<ACCEL> entries;
   for (const auto& item : FItems) TMenuItem::CollectAccelerators(*item, entries);
   return entries;
-}
-
-void TPopupMenu::Popup(HWND owner, int screenX, int screenY) const {
-  TrackPopupMenuEx(Handle(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenX, screenY, owner, nullptr);
 }
 
 TAccelerators::TAccelerators(const std::vector<ACCEL>& entries) {

@@ -74,34 +74,37 @@ class TMenuItem : public IActionClient {
   std::vector<std::unique_ptr<TMenuItem>> FItems;
 };
 
-// The items of a menu bar or a popup menu; owns the menu handle.
+// The items of a menu bar or a popup menu, appended to its handle. The
+// handle belongs to the menu's owner (TMainMenu, a popup menu object).
 class TMenuItems {
  public:
+  explicit TMenuItems(HMENU menu) : FMenu(menu) {}
+  TMenuItems(const TMenuItems&) = delete;
+  TMenuItems& operator=(const TMenuItems&) = delete;
+
   TMenuItem& Add(std::unique_ptr<TMenuItem> item);
   const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return FItems; }
-  HMENU Handle() const { return FMenu.Get(); }
+  HMENU Handle() const { return FMenu; }
   std::vector<ACCEL> Accelerators() const;
 
- protected:
-  explicit TMenuItems(HMENU menu) : FMenu(menu) {}
-
  private:
-  UniqueMenu FMenu;
+  HMENU FMenu;
   std::vector<std::unique_ptr<TMenuItem>> FItems;
 };
 
 // A window's menu bar. The window must let go of it before it is destroyed
 // (SetMenu(window, nullptr)), or both would destroy the menu.
-class TMainMenu : public TMenuItems {
+class TMainMenu {
  public:
-  TMainMenu() : TMenuItems(CreateMenu()) {}
-};
+  TMainMenu() : FMenu(CreateMenu()), FItems(FMenu.Get()) {}
+  TMenuItem& Add(std::unique_ptr<TMenuItem> item) { return FItems.Add(std::move(item)); }
+  const TMenuItems& Items() const { return FItems; }
+  HMENU Handle() const { return FMenu.Get(); }
 
-// A context menu; its commands go to the owner window given to Popup.
-class TPopupMenu : public TMenuItems {
- public:
-  TPopupMenu() : TMenuItems(CreatePopupMenu()) {}
-  void Popup(HWND owner, int screenX, int screenY) const;
+ private:
+  // Declared first: the items let go of their submenus before it goes.
+  UniqueMenu FMenu;
+  TMenuItems FItems;
 };
 
 // Owns an accelerator table.
