@@ -76,6 +76,9 @@ void TCronTask::SetDayOfWeek(const std::string& text) {
 
 void TCronTask::Execute() {
   if (Terminated()) return;
+  // Declared first, so that it ends last: a reading or a close in the
+  // launch's message loop frees this task and the manager only then.
+  const TZarnManage::BusyScope busy(Manager());
   try {
     // Whatever the launch and its counting raise, the result line is written
     // first, and an exception of that write replaces theirs.
@@ -137,6 +140,19 @@ void TCronTask::LogResultText() {
   // Joined directly rather than formatted, so that a text holding a zero byte
   // is written whole.
   Manager().Logger(FName + "\t" + FResultText);
+}
+
+bool TCronTask::Matches(TDateTime moment) const {
+  const DateTimeParts parts = DecodeDateTime(moment);
+  return IsMinute(static_cast<std::uint16_t>(parts.minute)) &&
+         IsHour(static_cast<std::uint16_t>(parts.hour)) &&
+         IsDayOfMonth(static_cast<std::uint16_t>(parts.day)) &&
+         IsMonth(static_cast<std::uint16_t>(parts.month)) &&
+         IsDayOfWeek(static_cast<std::uint16_t>(zarn::DayOfWeek(moment)));
+}
+
+bool TCronTask::FollowsTheClock() const {
+  return FMinute.starts_with('*') || FHour.starts_with('*');
 }
 
 bool TCronTask::IsDue(TDateTime moment) {

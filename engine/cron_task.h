@@ -31,6 +31,11 @@ class TCronTask {
   // Launches the command once through the shell, counts and logs the result.
   void Execute();
   bool IsDue(TDateTime moment);
+  // Whether the moment falls in all five fields, without a trace line.
+  bool Matches(TDateTime moment) const;
+  // Whether the minute or the hour field begins with "*": such a task runs
+  // as the clock says even in minutes the clock repeats.
+  bool FollowsTheClock() const;
   std::string GetResultText() const;
   void LogResultText();
   void DumpSlots();

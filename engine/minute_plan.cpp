@@ -3,17 +3,16 @@
 #include <algorithm>
 
 namespace zarn {
-namespace {
-
-}  // namespace
 
 std::int64_t MinuteOf(std::int64_t wallMs) { return FloorDiv(wallMs, kMsPerMinute); }
 
 MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
   MinutePlan plan;
   const std::int64_t current = MinuteOf(nowMs);
-  if (current < lastChecked - kMaxSetBackMinutes) {
-    plan.kind = MinutePlan::Kind::kClockSetBack;
+  const std::int64_t setBack = lastChecked - current;
+  if (setBack > kMaxSetBackMinutes) {
+    plan.kind = setBack <= kMaxClockChangeMinutes ? MinutePlan::Kind::kRepeatedStretch
+                                                  : MinutePlan::Kind::kClockSetBack;
     return plan;
   }
   const bool windowOpen = nowMs - current * kMsPerMinute >= kCheckWindowStartMs;
@@ -21,13 +20,14 @@ MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
   if (lastDue <= lastChecked) return plan;
 
   const std::int64_t firstDueMs = (lastChecked + 1) * kMsPerMinute + kCheckWindowStartMs;
-  if (nowMs - firstDueMs > kMaxCatchUpMs) {
+  const std::int64_t lateMs = nowMs - firstDueMs;
+  if (lateMs > kMaxClockChangeMinutes * kMsPerMinute) {
     plan.kind = MinutePlan::Kind::kSkipForward;
     plan.skippedFirst = lastChecked + 1;
     plan.skippedLast = current - 1;
     return plan;
   }
-  plan.kind = MinutePlan::Kind::kCheck;
+  plan.kind = lateMs > kMaxCatchUpMs ? MinutePlan::Kind::kCheckTogether : MinutePlan::Kind::kCheck;
   plan.firstMinute = lastChecked + 1;
   plan.lastMinute = lastDue;
   return plan;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "engine/date_time.h"
 
@@ -12,10 +11,12 @@ namespace zarn {
 // tick, a stall, sleep or a clock change each has a named answer.
 struct MinutePlan {
   enum class Kind {
-    kWait,          // nothing new is due yet (early tick, clock set back a little)
-    kCheck,         // check firstMinute..lastMinute, each once, in order
-    kSkipForward,   // too late to catch up: skippedFirst..skippedLast are lost
-    kClockSetBack,  // set back too far: start again from the current minute
+    kWait,            // nothing new is due yet (early tick, clock set back a little)
+    kCheck,           // check firstMinute..lastMinute, each once, in order
+    kCheckTogether,   // a jump forward: firstMinute..lastMinute checked as one
+    kSkipForward,     // too late to catch up: skippedFirst..skippedLast are lost
+    kRepeatedStretch, // set back into minutes checked before: go on from the current minute
+    kClockSetBack,    // set back too far: start again from the current minute
   };
   Kind kind = Kind::kWait;
   std::int64_t firstMinute = 0;
@@ -25,7 +26,7 @@ struct MinutePlan {
 };
 
 // A minute is checked from its second 2 on.
-constexpr std::int64_t kCheckWindowStartMs = 2000;
+constexpr std::int64_t kCheckWindowStartMs = 2 * kMsPerSecond;
 // Where a checking tick aims inside the next minute: second 2, with room for
 // a timer that fires a little early.
 constexpr std::int64_t kAimOffsetMs = 2250;
@@ -33,6 +34,9 @@ constexpr std::int64_t kAimOffsetMs = 2250;
 constexpr std::int64_t kMaxCatchUpMs = 5 * kMsPerMinute;
 // A clock set back by at most this many minutes re-checks nothing.
 constexpr std::int64_t kMaxSetBackMinutes = 5;
+// A jump of the clock (or a sleep) up to this long is made good; a longer one
+// is taken as a fresh start.
+constexpr std::int64_t kMaxClockChangeMinutes = 3 * 60;
 
 std::int64_t MinuteOf(std::int64_t wallMs);
 

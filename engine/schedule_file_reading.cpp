@@ -159,6 +159,16 @@ void ScheduleReading::OnEndTag() {
                   " month:" + FMonth + " dayofweek:" + FDayOfWeek);
 }
 
-void TZarnManage::ParseFile(const std::string& path) { ScheduleReading(*this, path).Run(); }
+void TZarnManage::ParseFile(const std::string& path) {
+  // A log directory that cannot be written fails the reading that named it;
+  // kept, it would fail every later reading at its first line.
+  const std::string logDirBefore = FLogDirText;
+  try {
+    ScheduleReading(*this, path).Run();
+  } catch (...) {
+    FLogDirText = logDirBefore;
+    throw;
+  }
+}
 
 }  // namespace zarn

@@ -173,8 +173,10 @@ void TXmlParser::ScanMarkup() {
     ScanComment();
   } else if (rest.starts_with("<![CDATA[")) {
     ScanCData();
-  } else if (rest.starts_with("<!")) {
+  } else if (rest.starts_with("<!DOCTYPE")) {
     ScanDoctype();
+  } else if (rest.starts_with("<!")) {
+    ScanUnknownDeclaration();
   } else if (rest.starts_with("</")) {
     ScanEndTag();
   } else {
@@ -222,6 +224,16 @@ void TXmlParser::ScanCData() {
   FPartKind = pkCData;
   FContent = DecodeText(FDocument.substr(bodyStart, close - bodyStart));
   FPosition = std::min(close + 3, FMarkup.size());
+}
+
+// A mistyped comment or a stray "<!" ends at the first ">", so that it cannot
+// swallow the rest of the document.
+void TXmlParser::ScanUnknownDeclaration() {
+  const size_t bodyStart = FPosition + 2;
+  const size_t close = FindOr(FMarkup, '>', bodyStart, FMarkup.size());
+  FPartKind = pkComment;
+  FContent.assign(FDocument.substr(bodyStart, close - bodyStart));
+  FPosition = std::min(close + 1, FMarkup.size());
 }
 
 void TXmlParser::ScanDoctype() {

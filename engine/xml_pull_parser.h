@@ -31,7 +31,9 @@ enum TXmlPartKind : std::uint8_t {
 // The five predefined entities and numeric character references are resolved
 // in text and attribute values; a numeric reference stands for a Unicode
 // character and comes out in the ANSI code page. Any processing instruction
-// whose target starts with "xml" counts as an XML declaration.
+// whose target starts with "xml" counts as an XML declaration. Only
+// "<!DOCTYPE" follows quotes and an internal subset; any other "<!" that is
+// no comment or CDATA section is read as a comment up to the first ">".
 class TXmlParser {
  public:
   explicit TXmlParser(ISystem& system);
@@ -107,6 +109,7 @@ class TXmlParser {
   void ScanComment();
   void ScanCData();
   void ScanDoctype();
+  void ScanUnknownDeclaration();
   void ScanEndTag();
   void ScanTag();
   bool ScanText();

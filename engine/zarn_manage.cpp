@@ -1,5 +1,6 @@
 #include "engine/zarn_manage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/cron_task.h"
@@ -46,7 +47,29 @@ TZarnManage::TZarnManage(ISystem& system) : FSystem(system) {
 TZarnManage::~TZarnManage() {
   FEventLog.reset();
   ClearTasks();
+  FRetiredTasks.clear();
   FTimer.reset();
+}
+
+void TZarnManage::operator delete(TZarnManage* manager, std::destroying_delete_t) noexcept {
+  if (manager->FBusyDepth == 0) {
+    manager->~TZarnManage();
+    ::operator delete(manager);
+    return;
+  }
+  manager->FFreePending = true;
+  ++manager->FRunGeneration;
+  try {
+    manager->FTimer->SetEnabled(false);
+  } catch (...) {
+    // The check on the stack ignores the ticks of a manager being freed.
+  }
+}
+
+void TZarnManage::LeaveBusy() noexcept {
+  if (--FBusyDepth > 0) return;
+  FRetiredTasks.clear();
+  if (FFreePending) delete this;
 }
 
 std::string TZarnManage::LogDir() {
@@ -76,10 +99,18 @@ void TZarnManage::Logger(const std::string& message) {
 void TZarnManage::ClearTasks() {
   for (size_t i = FTasks.size(); i-- > 0;) {
     FTasks[i]->Terminate();
+    // A task whose run is on the stack stays alive until that run ends.
+    if (FBusyDepth > 0) FRetiredTasks.push_back(std::move(FTasks[i]));
     FTasks.erase(FTasks.begin() + static_cast<std::ptrdiff_t>(i));
   }
   FLastTask = nullptr;
   ++FTasksGeneration;
+}
+
+void TZarnManage::SetLastTask(TCronTask* task) {
+  const bool listed = std::any_of(FTasks.begin(), FTasks.end(),
+                                  [task](const auto& listedTask) { return listedTask.get() == task; });
+  FLastTask = listed ? task : nullptr;
 }
 
 std::string TZarnManage::GetLastResultText() const {

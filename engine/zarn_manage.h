@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,28 @@ class TZarnManage {
   ~TZarnManage();
   TZarnManage(const TZarnManage&) = delete;
   TZarnManage& operator=(const TZarnManage&) = delete;
+
+  // A launch can run a message loop in which the owner window closes. Freeing
+  // the manager then (delete, or a unique_ptr's reset) stops its timer, its
+  // checking and its messages at once, and the memory goes when the check or
+  // run on the stack has ended. A manager that can be freed that way must
+  // live on the heap.
+  static void operator delete(TZarnManage* manager, std::destroying_delete_t) noexcept;
+  static void operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+  // Held while a check or a task's run is on the stack: tasks discarded
+  // meanwhile, and the manager itself, are freed only when the outermost
+  // one ends.
+  class BusyScope {
+   public:
+    explicit BusyScope(TZarnManage& manager) : FManager(manager) { ++FManager.FBusyDepth; }
+    ~BusyScope() { FManager.LeaveBusy(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    TZarnManage& FManager;
+  };
 
   // --- Properties ---
   bool Enabled() const;
@@ -63,7 +86,9 @@ class TZarnManage {
   void ClearTasks();
   void ParseFile(const std::string& path);
   TCronTask* GetLastTask() const { return FLastTask; }
-  void SetLastTask(TCronTask* task) { FLastTask = task; }
+  // A task that is no longer in the list (a reading replaced it while it
+  // ran) leaves LastTask as none.
+  void SetLastTask(TCronTask* task);
   std::string GetLastResultText() const;
   void OnUpdate();
   void OnReload();
@@ -77,6 +102,9 @@ class TZarnManage {
   // the moment its tasks were asked at.
   std::optional<std::int64_t> LastCheckedMinute() const { return FLastCheckedMinute; }
   TDateTime LastCheckMoment() const { return FLastCheckMoment; }
+  // The furthest minute ever checked; after the clock was set back, the
+  // minutes up to it run only tasks that follow the clock.
+  std::optional<std::int64_t> FurthestCheckedMinute() const { return FFurthestCheckedMinute; }
 
   ISystem& System() const { return FSystem; }
 
@@ -98,13 +126,27 @@ class TZarnManage {
 
   std::uint64_t FTasksGeneration = 0;
   std::optional<std::int64_t> FLastCheckedMinute;
+  std::optional<std::int64_t> FFurthestCheckedMinute;
   TDateTime FLastCheckMoment = 0;
   bool FFirstCheckPending = false;
   bool FChecking = false;
+  // Changes with every start, stop and free: a check that sees it change ends.
+  std::uint64_t FRunGeneration = 0;
 
-  void CheckMinute(TDateTime moment);
+  int FBusyDepth = 0;
+  bool FFreePending = false;
+  TaskList FRetiredTasks;
+
+  void CheckDueMinutes();
+  void StartCheckingAt(std::int64_t currentMinute);
+  void CheckStretch(std::int64_t first, std::int64_t last, std::uint64_t run);
+  void RunDueTasks(std::int64_t first, std::int64_t last, std::optional<std::int64_t> checkedBefore,
+                   TDateTime moment, std::uint64_t run);
+  bool CheckEnded(std::uint64_t run) const { return FRunGeneration != run || FFreePending; }
+  TDateTime MomentInMinute(std::int64_t minute);
   void AimTimer();
   std::int64_t WallMs();
+  void LeaveBusy() noexcept;
 
   friend class ScheduleReading;
 };

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cmath>
+#include <exception>
 
 #include "engine/cron_task.h"
 #include "engine/format.h"
@@ -10,16 +10,23 @@ namespace zarn {
 namespace {
 
 constexpr std::uint32_t kCheckingInterval = kMsPerMinute;
-constexpr std::uint32_t kAligningInterval = 2000;
+constexpr std::uint32_t kAligningInterval = 2 * kMsPerSecond;
 // An overdue check still goes through the message loop first.
 constexpr std::int64_t kMinimumDelayMs = 100;
+
 TDateTime MinuteStart(std::int64_t minute) { return FromMilliseconds(minute * kMsPerMinute); }
+
+// Where a minute that is already over is asked about: its second 2.
+TDateTime PastMinuteMoment(std::int64_t minute) {
+  return FromMilliseconds(minute * kMsPerMinute + kCheckWindowStartMs);
+}
 
 }  // namespace
 
 bool TZarnManage::Enabled() const { return FTimer->Enabled(); }
 
 void TZarnManage::SetEnabled(bool value) {
+  ++FRunGeneration;
   if (value) {
     FFirstCheckPending = true;
     SyncTimer();
@@ -36,73 +43,141 @@ bool TZarnManage::SyncTimer() {
 
 std::int64_t TZarnManage::WallMs() { return ToMilliseconds(FSystem.Now()); }
 
+TDateTime TZarnManage::MomentInMinute(std::int64_t minute) {
+  const TDateTime now = FSystem.Now();
+  return MinuteOf(ToMilliseconds(now)) == minute ? now : PastMinuteMoment(minute);
+}
+
 void TZarnManage::CheckTasks() {
   // A launch can pump messages; a tick arriving then must not start a check.
   if (FChecking) return;
+  const BusyScope busy(*this);
   FChecking = true;
-  struct EndOfTick {
-    TZarnManage& manager;
-    ~EndOfTick() {
-      manager.FChecking = false;
-      manager.AimTimer();
-    }
-  } endOfTick{*this};
-
-  if (FFirstCheckPending || !FLastCheckedMinute) {
-    if (SyncTimer()) return;
-    FFirstCheckPending = false;
-    const std::int64_t current = MinuteOf(WallMs());
-    // A restart inside a minute already checked must not run it twice.
-    const bool alreadyChecked = FLastCheckedMinute && current <= *FLastCheckedMinute &&
-                                current >= *FLastCheckedMinute - kMaxSetBackMinutes;
-    if (!alreadyChecked) FLastCheckedMinute = current - 1;
+  std::exception_ptr failure;
+  try {
+    CheckDueMinutes();
+  } catch (...) {
+    failure = std::current_exception();
   }
+  FChecking = false;
+  // Aimed here rather than in a destructor: a failing timer throws.
+  if (!FFreePending) AimTimer();
+  if (failure) std::rethrow_exception(failure);
+}
 
-  std::int64_t nowMs = WallMs();
-  MinutePlan plan = PlanMinutes(*FLastCheckedMinute, nowMs);
-  if (plan.kind == MinutePlan::Kind::kClockSetBack) {
-    Logger(Format("clock set back to %s: checking goes on from this minute.",
-                  FSystem.DateTimeText(FSystem.Now()).c_str()));
-    FLastCheckedMinute = MinuteOf(nowMs) - 1;
-    plan = PlanMinutes(*FLastCheckedMinute, nowMs);
-  } else if (plan.kind == MinutePlan::Kind::kSkipForward) {
-    Logger(Format("minutes %s to %s not checked: the clock moved forward or the system slept.",
-                  FSystem.DateTimeText(MinuteStart(plan.skippedFirst)).c_str(),
-                  FSystem.DateTimeText(MinuteStart(plan.skippedLast)).c_str()));
-    FLastCheckedMinute = plan.skippedLast;
-    plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+void TZarnManage::StartCheckingAt(std::int64_t current) {
+  const std::optional<std::int64_t> furthest = FFurthestCheckedMinute;
+  // A restart inside a minute already checked must not run it again, nor,
+  // within a clock change we make good, the fixed-time tasks before it.
+  if (FLastCheckedMinute && current <= *FLastCheckedMinute &&
+      current >= *FLastCheckedMinute - kMaxSetBackMinutes) {
+    return;
   }
-  if (plan.kind != MinutePlan::Kind::kCheck) return;
-
-  const std::int64_t current = MinuteOf(nowMs);
-  for (std::int64_t minute = plan.firstMinute; minute <= plan.lastMinute; ++minute) {
-    // Counted as checked before its tasks run, so a failing check is not
-    // repeated with the tasks that already ran.
-    FLastCheckedMinute = minute;
-    const TDateTime moment =
-        minute == current ? FSystem.Now()
-                          : FromMilliseconds(minute * kMsPerMinute + kCheckWindowStartMs);
-    CheckMinute(moment);
+  FLastCheckedMinute = current - 1;
+  if (!furthest || current - 1 > *furthest || current < *furthest - kMaxClockChangeMinutes) {
+    FFurthestCheckedMinute = current - 1;
   }
 }
 
-void TZarnManage::CheckMinute(TDateTime moment) {
+void TZarnManage::CheckDueMinutes() {
+  const std::uint64_t run = FRunGeneration;
+  if (FFirstCheckPending || !FLastCheckedMinute) {
+    if (SyncTimer()) return;
+    FFirstCheckPending = false;
+    StartCheckingAt(MinuteOf(WallMs()));
+  }
+
+  const std::int64_t nowMs = WallMs();
+  const std::int64_t current = MinuteOf(nowMs);
+  MinutePlan plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+  switch (plan.kind) {
+    case MinutePlan::Kind::kClockSetBack:
+      Logger(Format("clock set back to %s: checking goes on from this minute.",
+                    FSystem.DateTimeText(FSystem.Now()).c_str()));
+      FLastCheckedMinute = FFurthestCheckedMinute = current - 1;
+      plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+      break;
+    case MinutePlan::Kind::kRepeatedStretch:
+      Logger(Format("clock set back to %s: until %s only tasks whose minute or hour begins with "
+                    "\"*\" run.",
+                    FSystem.DateTimeText(FSystem.Now()).c_str(),
+                    FSystem.DateTimeText(MinuteStart(*FFurthestCheckedMinute + 1)).c_str()));
+      FLastCheckedMinute = current - 1;
+      plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+      break;
+    case MinutePlan::Kind::kSkipForward:
+      Logger(Format("minutes %s to %s not checked: the clock moved forward or the system slept.",
+                    FSystem.DateTimeText(MinuteStart(plan.skippedFirst)).c_str(),
+                    FSystem.DateTimeText(MinuteStart(plan.skippedLast)).c_str()));
+      FLastCheckedMinute = plan.skippedLast;
+      plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+      break;
+    default:
+      break;
+  }
+
+  if (plan.kind == MinutePlan::Kind::kCheckTogether) {
+    Logger(Format("minutes %s to %s checked as one: the clock moved forward or the system "
+                  "slept; each task due in them runs once.",
+                  FSystem.DateTimeText(MinuteStart(plan.firstMinute)).c_str(),
+                  FSystem.DateTimeText(MinuteStart(plan.lastMinute)).c_str()));
+    CheckStretch(plan.firstMinute, plan.lastMinute, run);
+  } else if (plan.kind == MinutePlan::Kind::kCheck) {
+    for (std::int64_t minute = plan.firstMinute; minute <= plan.lastMinute; ++minute) {
+      if (CheckEnded(run)) return;
+      CheckStretch(minute, minute, run);
+    }
+  }
+}
+
+// Checks the minutes first..last as one: each task due in any of them runs
+// once, except that minutes checked before run only the tasks that follow
+// the clock.
+void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint64_t run) {
+  const std::optional<std::int64_t> checkedBefore = FFurthestCheckedMinute;
+  // Counted as checked before its tasks run, so a failing check is not
+  // repeated with the tasks that already ran.
+  FLastCheckedMinute = last;
+  FFurthestCheckedMinute = std::max(last, checkedBefore.value_or(last));
+  // Taken after the launches of the minutes before, which may have carried
+  // the clock past this minute.
+  const TDateTime moment = MomentInMinute(last);
   FLastCheckMoment = moment;
   if (FLogLevel == llDebug) Logger("check start");
   if (FSystem.FileModifiedTime(FFileName) > FFileTimeStamp) {
     SetFileName(FFileName);
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
   }
+  RunDueTasks(first, last, checkedBefore, moment, run);
+  if (!FFreePending) OnUpdate();
+}
+
+void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
+                              std::optional<std::int64_t> checkedBefore, TDateTime moment,
+                              std::uint64_t run) {
   const size_t count = FTasks.size();
   const std::uint64_t generation = FTasksGeneration;
-  for (size_t i = 0; i < count && generation == FTasksGeneration; ++i) {
+  for (size_t i = 0; i < count; ++i) {
+    // A reading, a stop or a close in a launch's message loop ends the check.
+    if (generation != FTasksGeneration || CheckEnded(run)) return;
     TCronTask* task = FTasks[i].get();
-    if (task->IsDue(moment)) {
+    std::int64_t from = first;
+    if (!task->FollowsTheClock() && checkedBefore) from = std::max(first, *checkedBefore + 1);
+    if (from > last) continue;
+    // The first minute of the stretch the task is due in, else the last one,
+    // so that its trace line tells why it was skipped.
+    TDateTime askAt = moment;
+    for (std::int64_t minute = from; minute < last; ++minute) {
+      if (task->Matches(PastMinuteMoment(minute))) {
+        askAt = PastMinuteMoment(minute);
+        break;
+      }
+    }
+    if (task->IsDue(askAt)) {
       FLastTask = task;
       task->Execute();
     }
   }
-  OnUpdate();
 }
 
 void TZarnManage::AimTimer() {

@@ -27,6 +27,17 @@ void RegisterWindowClass(WNDPROC procedure) {
   }();
 }
 
+// A modal error box runs a message loop of its own, in which the timers keep
+// ticking: a failure that repeats shows one box, not one per tick, and the
+// next failure after it is closed shows again.
+void ShowTickFailure() noexcept {
+  static bool boxOpen = false;
+  if (boxOpen) return;
+  boxOpen = true;
+  ShowCurrentException();
+  boxOpen = false;
+}
+
 }  // namespace
 
 Win32Timer::Win32Timer(std::function<void()> onTick) : FOnTick(std::move(onTick)) {
@@ -62,10 +73,12 @@ void Win32Timer::Update() {
 }
 
 void Win32Timer::Tick() {
+  // The tick may free this timer (its owner closed): run a copy.
+  const std::function<void()> onTick = FOnTick;
   try {
-    FOnTick();
+    onTick();
   } catch (...) {
-    ShowCurrentException();
+    ShowTickFailure();
   }
 }
 

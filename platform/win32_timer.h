@@ -13,7 +13,7 @@ namespace zarn {
 // A timer on the thread that creates it, ticking through a hidden
 // message-only window. It starts disabled with an interval of 1000 ms. An
 // exception that leaves onTick is shown in the error box and the timer runs
-// on.
+// on; while such a box is open, further failures of any timer open none.
 class Win32Timer : public ITimer {
  public:
   explicit Win32Timer(std::function<void()> onTick);

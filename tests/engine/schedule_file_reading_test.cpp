@@ -35,7 +35,7 @@ class LineFailingSystem : public testing::FakeSystem {
   }
 };
 
-class ZarntabReaderTest : public ::testing::Test {
+class ScheduleReadingTest : public ::testing::Test {
  protected:
   void Read(const std::string& content) {
     system.PutFile(kPath, content, 45000.0);
@@ -88,7 +88,7 @@ const char* const kExample = R"(  <?xml version='1.0' encoding='UTF-8'?>
   </zarntab>
 )";
 
-TEST_F(ZarntabReaderTest, ExampleFileGivesTwoTasksAndFiveInfoLines) {
+TEST_F(ScheduleReadingTest, ExampleFileGivesTwoTasksAndFiveInfoLines) {
   Read(kExample);
 
   ASSERT_EQ(2u, manager.Tasks().size());
@@ -133,10 +133,10 @@ TEST_F(ZarntabReaderTest, ExampleFileGivesTwoTasksAndFiveInfoLines) {
 using testing::EncodedSchedule;
 using Texts = testing::EncodedScheduleTexts;
 
-class ZarntabEncodingTest : public ZarntabReaderTest,
+class ScheduleEncodingTest : public ScheduleReadingTest,
                             public ::testing::WithParamInterface<EncodedSchedule> {};
 
-TEST_P(ZarntabEncodingTest, JapaneseTextsComeOutInShiftJis) {
+TEST_P(ScheduleEncodingTest, JapaneseTextsComeOutInShiftJis) {
   Read(GetParam().bytes);
 
   ASSERT_EQ(1u, manager.Tasks().size());
@@ -150,7 +150,7 @@ TEST_P(ZarntabEncodingTest, JapaneseTextsComeOutInShiftJis) {
   EXPECT_EQ(Utf8ToCp932(Texts::kLoadedLine), LogIn(kDefaultLogDir).at(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, ZarntabEncodingTest,
+INSTANTIATE_TEST_SUITE_P(Encodings, ScheduleEncodingTest,
                          ::testing::ValuesIn(testing::EncodedSchedules()));
 
 struct EncodingName {
@@ -160,10 +160,10 @@ struct EncodingName {
 
 std::ostream& operator<<(std::ostream& out, const EncodingName& n) { return out << n.declared; }
 
-class ZarntabEncodingNameTest : public ZarntabReaderTest,
+class ScheduleEncodingNameTest : public ScheduleReadingTest,
                                 public ::testing::WithParamInterface<EncodingName> {};
 
-TEST_P(ZarntabEncodingNameTest, OnlyKnownNamesConvertWhateverTheirCase) {
+TEST_P(ScheduleEncodingNameTest, OnlyKnownNamesConvertWhateverTheirCase) {
   const std::string command = "C:\\ツール";
   Read("<?xml version='1.0' encoding='" + std::string(GetParam().declared) +
        "'?><zarntab><task><command>" + command + "</command></task></zarntab>");
@@ -172,7 +172,7 @@ TEST_P(ZarntabEncodingNameTest, OnlyKnownNamesConvertWhateverTheirCase) {
   EXPECT_EQ(GetParam().declared, manager.Encoding());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ZarntabEncodingNameTest,
+INSTANTIATE_TEST_SUITE_P(Names, ScheduleEncodingNameTest,
                          ::testing::Values(EncodingName{"UTF-8", true},
                                            EncodingName{"utf-8", true},
                                            EncodingName{"Utf-8", true},
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ZarntabEncodingNameTest,
                                            EncodingName{"Windows-31J", false},
                                            EncodingName{"", false}));
 
-TEST_F(ZarntabReaderTest, NumericReferencesGiveTheirCharactersInAUtf8File) {
+TEST_F(ScheduleReadingTest, NumericReferencesGiveTheirCharactersInAUtf8File) {
   Read("<?xml version='1.0' encoding='UTF-8'?><zarntab>"
        "<task name='&#12354;&#x3044;'><command>&#x30C4;&#12540;&#x30EB;.exe</command></task>"
        "</zarntab>");
@@ -190,7 +190,7 @@ TEST_F(ZarntabReaderTest, NumericReferencesGiveTheirCharactersInAUtf8File) {
   EXPECT_EQ(Utf8ToCp932("ツール.exe"), Task(0).Command());
 }
 
-TEST_F(ZarntabReaderTest, InstructionThatLooksLikeADeclarationReplacesTheEncoding) {
+TEST_F(ScheduleReadingTest, InstructionThatLooksLikeADeclarationReplacesTheEncoding) {
   Read("<?xml version='1.0' encoding='UTF-8'?><?xml-stylesheet href='z.xsl'?>"
        "<zarntab><task><command>ツール</command></task></zarntab>");
   EXPECT_EQ("", manager.Encoding());
@@ -198,14 +198,14 @@ TEST_F(ZarntabReaderTest, InstructionThatLooksLikeADeclarationReplacesTheEncodin
   EXPECT_EQ("ツール", Task(0).Command()) << "taken unconverted";
 }
 
-TEST_F(ZarntabReaderTest, NamesAreCaseSensitive) {
+TEST_F(ScheduleReadingTest, NamesAreCaseSensitive) {
   Read("<zarntab><Task><command>a</command></Task>"
        "<task><COMMAND>b</COMMAND><command>c</command></task></zarntab>");
   ASSERT_EQ(1u, manager.Tasks().size());
   EXPECT_EQ("c", Task(0).Command());
 }
 
-TEST_F(ZarntabReaderTest, EmptyChildrenKeepTheirDefaults) {
+TEST_F(ScheduleReadingTest, EmptyChildrenKeepTheirDefaults) {
   const TCronTask& task = OnlyTask(
       "<task name='t'><command/><parameter></parameter><defaultdir>  </defaultdir>"
       "<minute></minute><hour/><dayofmonth> \r\n\t</dayofmonth><month/><dayofweek></dayofweek>"
@@ -220,14 +220,14 @@ TEST_F(ZarntabReaderTest, EmptyChildrenKeepTheirDefaults) {
   }
 }
 
-TEST_F(ZarntabReaderTest, EmptyCDataSetsAnEmptyTextThatIsNeverDue) {
+TEST_F(ScheduleReadingTest, EmptyCDataSetsAnEmptyTextThatIsNeverDue) {
   const TCronTask& task =
       OnlyTask("<task><command>x</command><minute><![CDATA[]]></minute></task>");
   EXPECT_EQ("", task.Minute());
   for (std::uint16_t minute = 0; minute < 60; ++minute) EXPECT_FALSE(task.IsMinute(minute));
 }
 
-TEST_F(ZarntabReaderTest, LastTextOfAnElementWins) {
+TEST_F(ScheduleReadingTest, LastTextOfAnElementWins) {
   const TCronTask& task = OnlyTask(
       "<task><command>first</command><command>second</command>"
       "<parameter>before<!-- note -->after</parameter></task>");
@@ -235,21 +235,21 @@ TEST_F(ZarntabReaderTest, LastTextOfAnElementWins) {
   EXPECT_EQ("after", task.Parameter());
 }
 
-TEST_F(ZarntabReaderTest, StrayTextAfterAnEndTagBelongsToThatElement) {
+TEST_F(ScheduleReadingTest, StrayTextAfterAnEndTagBelongsToThatElement) {
   const TCronTask& task =
       OnlyTask("<task><command>run.exe</command> stray <minute>5</minute></task>");
   EXPECT_EQ("stray", task.Command());
   EXPECT_EQ("5", task.Minute());
 }
 
-TEST_F(ZarntabReaderTest, TextIsPackedButCDataIsKept) {
+TEST_F(ScheduleReadingTest, TextIsPackedButCDataIsKept) {
   const TCronTask& task = OnlyTask(
       "<task><command>a  b\r\n c</command><parameter><![CDATA[a  b\r\n c]]></parameter></task>");
   EXPECT_EQ("a b c", task.Command());
   EXPECT_EQ("a  b\r\n c", task.Parameter());
 }
 
-TEST_F(ZarntabReaderTest, EmptyTaskTagResetsTheTextsAndAStrayEndTagUsesThem) {
+TEST_F(ScheduleReadingTest, EmptyTaskTagResetsTheTextsAndAStrayEndTagUsesThem) {
   manager.SetLogLevel(llDebug);
   Read("<zarntab><task name='a'><command>x</command><minute>5</minute></task>"
        "<task name='b'/></task></zarntab>");
@@ -262,7 +262,7 @@ TEST_F(ZarntabReaderTest, EmptyTaskTagResetsTheTextsAndAStrayEndTagUsesThem) {
   EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "task [#2] element found."));
 }
 
-TEST_F(ZarntabReaderTest, TaskEndTagWithoutStartRepeatsThePendingTexts) {
+TEST_F(ScheduleReadingTest, TaskEndTagWithoutStartRepeatsThePendingTexts) {
   Read("<zarntab><task name='a'><command>x</command><minute>5</minute></task></task>"
        "</zarntab>");
   ASSERT_EQ(2u, manager.Tasks().size());
@@ -271,7 +271,7 @@ TEST_F(ZarntabReaderTest, TaskEndTagWithoutStartRepeatsThePendingTexts) {
   EXPECT_EQ("5", Task(1).Minute());
 }
 
-TEST_F(ZarntabReaderTest, TaskEndTagBeforeAnyTaskMakesATaskThatIsNeverDue) {
+TEST_F(ScheduleReadingTest, TaskEndTagBeforeAnyTaskMakesATaskThatIsNeverDue) {
   const TCronTask& task = OnlyTask("</task>");
   EXPECT_EQ("", task.Name());
   EXPECT_EQ("", task.Command());
@@ -281,7 +281,7 @@ TEST_F(ZarntabReaderTest, TaskEndTagBeforeAnyTaskMakesATaskThatIsNeverDue) {
   EXPECT_FALSE(task.IsDayOfWeek(0));
 }
 
-TEST_F(ZarntabReaderTest, EmptyRootTagCountsAndTasksOutsideTheRootAreRead) {
+TEST_F(ScheduleReadingTest, EmptyRootTagCountsAndTasksOutsideTheRootAreRead) {
   Read("<zarntab/><task><command>a</command></task>"
        "<zarntab></zarntab><task><command>b</command></task>");
   ASSERT_EQ(2u, manager.Tasks().size());
@@ -292,13 +292,13 @@ TEST_F(ZarntabReaderTest, EmptyRootTagCountsAndTasksOutsideTheRootAreRead) {
                           "zarntab element found. ver.1.1 LogDir=C:\\zarn\\log\\"));
 }
 
-TEST_F(ZarntabReaderTest, ByteOrderMarkBeforeTheDeclarationIsIgnored) {
+TEST_F(ScheduleReadingTest, ByteOrderMarkBeforeTheDeclarationIsIgnored) {
   Read("\xEF\xBB\xBF" + std::string(kExample));
   EXPECT_EQ(2u, manager.Tasks().size());
   EXPECT_EQ("UTF-8", manager.Encoding());
 }
 
-TEST_F(ZarntabReaderTest, NameComesFromTheChildInVersionOneZeroOnly) {
+TEST_F(ScheduleReadingTest, NameComesFromTheChildInVersionOneZeroOnly) {
   const std::string tasks =
       "<task name='attribute'><name>child</name><command>run.exe</command></task>"
       "<task name='attribute'><command>run.exe</command></task>";
@@ -313,7 +313,7 @@ TEST_F(ZarntabReaderTest, NameComesFromTheChildInVersionOneZeroOnly) {
   EXPECT_EQ("2.0", manager.FormatVersion());
 }
 
-TEST_F(ZarntabReaderTest, VersionDefaultsWhenMissingOrEmptyAndIsClearedByEveryReading) {
+TEST_F(ScheduleReadingTest, VersionDefaultsWhenMissingOrEmptyAndIsClearedByEveryReading) {
   Read("<zarntab version=''/>");
   EXPECT_EQ("1.1", manager.FormatVersion());
   Read("<zarntab version='1.0'/>");
@@ -322,7 +322,7 @@ TEST_F(ZarntabReaderTest, VersionDefaultsWhenMissingOrEmptyAndIsClearedByEveryRe
   EXPECT_EQ("", manager.FormatVersion());
 }
 
-TEST_F(ZarntabReaderTest, StartLineGoesToTheOldLogDirectoryAndTheRestToTheNewOne) {
+TEST_F(ScheduleReadingTest, StartLineGoesToTheOldLogDirectoryAndTheRestToTheNewOne) {
   manager.SetLogDir("E:\\old");
   Read("<zarntab logdir='D:\\new\\'><task><command>a</command></task></zarntab>");
   EXPECT_EQ(Lines{"C:\\data\\zarntab.xml parse start."}, LogIn("E:\\old\\"));
@@ -336,6 +336,27 @@ TEST_F(ZarntabReaderTest, StartLineGoesToTheOldLogDirectoryAndTheRestToTheNewOne
             LogIn(kDefaultLogDir));
 }
 
+TEST_F(ScheduleReadingTest, FailedReadingLeavesTheLogDirectoryAsItWas) {
+  manager.SetLogDir("E:\\old");
+  system.unwritable.insert("Z:\\");
+  EXPECT_EQ("Access is denied", ReadError("<zarntab logdir='Z:\\'/>"));
+  EXPECT_EQ("E:\\old", manager.LogDirText());
+
+  // The corrected file reads, its start line in the directory before.
+  Read("<zarntab logdir='D:\\new'><task><command>a</command></task></zarntab>");
+  EXPECT_EQ(1u, manager.Tasks().size());
+  EXPECT_EQ("D:\\new", manager.LogDirText());
+  EXPECT_EQ(2u, LogIn("E:\\old\\").size());
+}
+
+TEST_F(ScheduleReadingTest, MistypedCommentOrStrayDeclarationLosesNoTask) {
+  Read("<zarntab><!- first task -><task><command>a</command></task>"
+       "<!x'><task><command>b</command></task></zarntab>");
+  ASSERT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("a", Task(0).Command());
+  EXPECT_EQ("b", Task(1).Command());
+}
+
 // Every slot of a field set, as the slot dump writes it for "*".
 std::string AllSlotsSet(const std::string& task, const std::string& label, int low, int high) {
   std::string line = task + "\t" + label;
@@ -343,7 +364,7 @@ std::string AllSlotsSet(const std::string& task, const std::string& label, int l
   return line;
 }
 
-TEST_F(ZarntabReaderTest, DebugLevelAddsPartTaskContentAndSlotLines) {
+TEST_F(ScheduleReadingTest, DebugLevelAddsPartTaskContentAndSlotLines) {
   const std::string document =
       "<zarntab><task name='a'><command>x</command></task><!-- end --></zarntab>";
   Read(document);
@@ -380,7 +401,7 @@ TEST_F(ZarntabReaderTest, DebugLevelAddsPartTaskContentAndSlotLines) {
             LogIn(kDefaultLogDir));
 }
 
-TEST_F(ZarntabReaderTest, DocumentWithoutElementsGivesNoTaskAndNoError) {
+TEST_F(ScheduleReadingTest, DocumentWithoutElementsGivesNoTaskAndNoError) {
   for (const std::string& content : {""s, "just text"s, "<!-- only a comment -->"s}) {
     Read(content);
     EXPECT_TRUE(manager.Tasks().empty()) << content;
@@ -388,7 +409,7 @@ TEST_F(ZarntabReaderTest, DocumentWithoutElementsGivesNoTaskAndNoError) {
   }
 }
 
-TEST_F(ZarntabReaderTest, FileThatCannotBeOpenedReadsAsEmpty) {
+TEST_F(ScheduleReadingTest, FileThatCannotBeOpenedReadsAsEmpty) {
   Read("<zarntab/>");
   system.unreadable.insert(kPath);
   manager.ParseFile(kPath);
@@ -396,7 +417,7 @@ TEST_F(ZarntabReaderTest, FileThatCannotBeOpenedReadsAsEmpty) {
   EXPECT_EQ("C:\\data\\zarntab.xml parse end.", LogIn(kDefaultLogDir).back());
 }
 
-TEST_F(ZarntabReaderTest, BigEndianUtf16EndsAtItsFirstZeroByte) {
+TEST_F(ScheduleReadingTest, BigEndianUtf16EndsAtItsFirstZeroByte) {
   std::string bigEndian = "\xFE\xFF"s;
   for (char c : std::string(kExample)) bigEndian += "\0"s + c;
   EXPECT_EQ("", ReadError(bigEndian));
@@ -416,10 +437,10 @@ struct RootlessDocument {
 
 std::ostream& operator<<(std::ostream& out, const RootlessDocument& d) { return out << d.title; }
 
-class ZarntabRootMissingTest : public ZarntabReaderTest,
+class ScheduleRootMissingTest : public ScheduleReadingTest,
                                public ::testing::WithParamInterface<RootlessDocument> {};
 
-TEST_P(ZarntabRootMissingTest, FailsWithTheMessageAndKeepsNoTask) {
+TEST_P(ScheduleRootMissingTest, FailsWithTheMessageAndKeepsNoTask) {
   Read("<zarntab></task></zarntab>");
   ASSERT_EQ(1u, manager.Tasks().size());
 
@@ -434,7 +455,7 @@ TEST_P(ZarntabRootMissingTest, FailsWithTheMessageAndKeepsNoTask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Documents, ZarntabRootMissingTest,
+    Documents, ScheduleRootMissingTest,
     ::testing::Values(RootlessDocument{"task first", "<task/><zarntab/>"},
                       RootlessDocument{"root in other case", "<Zarntab/>"},
                       RootlessDocument{"tasks made before the other element",
@@ -443,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        LittleEndianUtf16("<?xml version='1.0' encoding='UTF-16'?>"
                                                          "<zarntab/>")}));
 
-TEST_F(ZarntabReaderTest, FailedReadingRecordsNoTimeStampAndSendsNoMessage) {
+TEST_F(ScheduleReadingTest, FailedReadingRecordsNoTimeStampAndSendsNoMessage) {
   system.PutFile(kPath, "<task/>", 45000.0);
   EXPECT_THROW(manager.SetFileName(kPath), Exception);
   EXPECT_EQ(0.0, manager.FileTimeStamp());
@@ -458,12 +479,12 @@ struct FailingLine {
 
 std::ostream& operator<<(std::ostream& out, const FailingLine& f) { return out << f.text; }
 
-class ZarntabLogFailureTest : public ZarntabReaderTest,
+class ScheduleLogFailureTest : public ScheduleReadingTest,
                               public ::testing::WithParamInterface<FailingLine> {};
 
 // A handler's failing line discards every task; the part line and the end
 // line leave the tasks read so far.
-TEST_P(ZarntabLogFailureTest, EndsTheReadingWithTheError) {
+TEST_P(ScheduleLogFailureTest, EndsTheReadingWithTheError) {
   manager.SetLogLevel(llDebug);
   system.failingLine = GetParam().text;
   EXPECT_EQ("disk full", ReadError("<zarntab><task name='first'><command>a</command></task>"
@@ -474,7 +495,7 @@ TEST_P(ZarntabLogFailureTest, EndsTheReadingWithTheError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, ZarntabLogFailureTest,
+    Lines, ScheduleLogFailureTest,
     ::testing::Values(FailingLine{" parse start.", 0}, FailingLine{"parse loop #7\r", 1},
                       FailingLine{"parse loop #12\r", 2}, FailingLine{" parse end.", 2},
                       FailingLine{"zarntab element found.", 0},

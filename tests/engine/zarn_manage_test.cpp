@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "fakes/fake_system.h"
@@ -259,6 +264,156 @@ TEST_F(ManagerTest, RestartInsideACheckedMinuteDoesNotRunItAgain) {
   system.RunFor(60000);
   EXPECT_EQ(2u, system.launches.size());
 }
+
+TEST_F(ManagerTest, EachMinuteIsAskedAboutItselfWhateverTheLaunchesBeforeItCost) {
+  Load({{"stall", "stall.bat", "0"}, {"one", "one.bat", "1"}, {"two", "two.bat", "2"},
+        {"three", "three.bat", "3"}});
+  // The launch at 12:00 ends at 12:02:07, so one check covers 12:01 and
+  // 12:02; the launch at 12:01 then carries the clock into 12:03.
+  system.launchResult = [this](const testing::Launch& launch) {
+    if (launch.file == "stall.bat") system.Sleep(125000);
+    if (launch.file == "one.bat") system.Sleep(60000);
+    return 42;
+  };
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(5 * 60000);
+
+  std::vector<std::string> files;
+  for (const auto& launch : system.launches) files.push_back(launch.file);
+  EXPECT_EQ((std::vector<std::string>{"stall.bat", "one.bat", "two.bat", "three.bat"}), files);
+  ASSERT_LE(3u, checks.size());
+  EXPECT_EQ(2, checks[2].moment.minute);
+  EXPECT_EQ(2, checks[2].moment.second);
+}
+
+TEST_F(ManagerTest, StoppingInsideACatchUpEndsIt) {
+  Load({{"stall", "stall.bat", "0"}, {"first", "first.bat", "1,2"}, {"second", "second.bat", "1,2"}});
+  system.launchResult = [this](const testing::Launch& launch) {
+    if (launch.file == "stall.bat") system.Sleep(125000);
+    if (launch.file == "first.bat") manager.SetEnabled(false);
+    return 42;
+  };
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(5 * 60000);
+
+  ASSERT_EQ(2u, system.launches.size());
+  EXPECT_EQ("first.bat", system.launches[1].file);
+  EXPECT_FALSE(manager.Enabled());
+  EXPECT_EQ(1, *manager.LastCheckedMinute() % 60);
+}
+
+// A timer that cannot be armed again once the test says so, as when
+// SetTimer fails.
+class RefusingTimer : public testing::FakeTimer {
+ public:
+  RefusingTimer(FakeSystem& system, std::function<void()> onTick, const bool& refuse)
+      : FakeTimer(system, std::move(onTick)), refuse_(refuse) {}
+  void SetEnabled(bool enabled) override {
+    if (enabled && refuse_) throw Exception("SetTimer failed");
+    FakeTimer::SetEnabled(enabled);
+  }
+
+ private:
+  const bool& refuse_;
+};
+
+TEST(ManagerTimer, TimerThatCannotBeAimedAfterACheckReachesTheErrorBox) {
+  class RefusingSystem : public FakeSystem {
+   public:
+    bool refuse = false;
+    std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override {
+      return std::make_unique<RefusingTimer>(*this, std::move(onTick), refuse);
+    }
+  } system;
+  system.PutFile(kSchedule, ScheduleXml({{"t", "t.bat"}}), At(11, 0, 0));
+  TZarnManage manager(system);
+  manager.SetFileName(kSchedule);
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.refuse = true;
+  system.RunFor(5000);
+
+  EXPECT_EQ(1u, system.launches.size());
+  EXPECT_EQ(std::vector<std::string>{"SetTimer failed"}, system.shownErrors);
+}
+
+// What the owner window does inside a launch's message loop.
+struct Reentry {
+  const char* name;
+  bool fromTheWindow;  // the window runs the task itself, else a check does
+  std::function<void(FakeSystem&, std::unique_ptr<TZarnManage>&)> act;
+};
+
+void PrintTo(const Reentry& reentry, std::ostream* out) { *out << reentry.name; }
+
+constexpr const char* kOtherSchedule = "C:\\sched\\other.xml";
+
+const auto kOpenAnotherFile = [](FakeSystem&, std::unique_ptr<TZarnManage>& manager) {
+  manager->SetFileName(kOtherSchedule);
+};
+const auto kTickReloadsTheSavedFile = [](FakeSystem& system,
+                                         std::unique_ptr<TZarnManage>& manager) {
+  system.PutFile(kSchedule, ScheduleXml({{"saved", "saved.bat"}}), At(12, 0, 1));
+  system.Sleep(3000);
+  manager->CheckTasks();
+};
+const auto kCloseTheWindow = [](FakeSystem&, std::unique_ptr<TZarnManage>& manager) {
+  manager.reset();
+};
+
+class ReentrantLaunch : public ::testing::TestWithParam<Reentry> {};
+
+TEST_P(ReentrantLaunch, FreesNoTaskAndNoManagerThatIsStillRunning) {
+  FakeSystem system;
+  auto manager = std::make_unique<TZarnManage>(system);
+  system.PutFile(kSchedule, ScheduleXml({{"first", "a.bat"}, {"second", "b.bat"}}), At(11, 0, 0));
+  system.PutFile(kOtherSchedule, ScheduleXml({{"other", "o.bat", "59", "23"}}), At(11, 0, 0));
+  manager->SetFileName(kSchedule);
+  size_t messagesWhenClosed = 0;
+  system.launchResult = [&](const testing::Launch& launch) {
+    if (launch.file == "a.bat" && system.launches.size() == 1) {
+      GetParam().act(system, manager);
+      messagesWhenClosed = system.ownerMessages.size();
+    }
+    return 42;
+  };
+  system.SetNow(At(12, 0, 0));
+  if (GetParam().fromTheWindow) {
+    TCronTask* task = manager->Tasks()[0].get();
+    task->Execute();
+    if (manager) manager->SetLastTask(task);
+  } else {
+    manager->SetEnabled(true);
+    system.RunFor(5000);
+  }
+
+  // The run that was under way finished and logged its line.
+  const auto log = LogMessages(system.files[kLogFile]);
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "first\tOK, executed. return code #42."));
+  // The list it came from was not run on.
+  for (const auto& launch : system.launches) EXPECT_NE("b.bat", launch.file);
+  if (manager) {
+    EXPECT_EQ(nullptr, manager->GetLastTask());
+    EXPECT_NE("first", manager->Tasks().at(0)->Name());
+  } else {
+    // Closed: nothing more is sent, launched or ticked.
+    const size_t launches = system.launches.size();
+    system.RunFor(3 * 60000);
+    EXPECT_EQ(messagesWhenClosed, system.ownerMessages.size());
+    EXPECT_EQ(launches, system.launches.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageLoops, ReentrantLaunch,
+    ::testing::Values(Reentry{"CheckThenOpenAnotherFile", false, kOpenAnotherFile},
+                      Reentry{"CheckThenClose", false, kCloseTheWindow},
+                      Reentry{"WindowRunThenOpenAnotherFile", true, kOpenAnotherFile},
+                      Reentry{"WindowRunThenATickReloads", true, kTickReloadsTheSavedFile},
+                      Reentry{"WindowRunThenClose", true, kCloseTheWindow}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zarn

@@ -51,10 +51,13 @@ void FakeTimer::Fire() {
   // A periodic timer counts its next interval from the tick it delivers.
   due_ = system_.monotonicMs_ + interval_;
   ++system_.timerFires;
+  // The tick may free this timer (its owner closed): keep what it needs.
+  FakeSystem& system = system_;
+  const std::function<void()> onTick = onTick_;
   try {
-    onTick_();
+    onTick();
   } catch (const std::exception& error) {
-    system_.shownErrors.push_back(error.what());
+    system.shownErrors.push_back(error.what());
   }
 }
 

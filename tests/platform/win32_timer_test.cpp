@@ -153,5 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   wintest::Ansi(L"予期しないエラーが発生しました。")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Win32Timer, RepeatedFailureOpensNoSecondBoxWhileOneIsOpen) {
+  int ticks = 0;
+  int ticksWhileOpen = 0;
+  size_t boxesWhileOpen = 0;
+  std::vector<std::string> boxes;
+  const TErrorBoxHook previous = SetErrorBoxHook([&](const std::string& text) {
+    boxes.push_back(text);
+    if (boxes.size() > 1) return;
+    // A modal box's own message loop, open for three more ticks.
+    const int before = ticks;
+    PumpMessagesUntil([&] { return ticks >= before + 3; }, 5000);
+    ticksWhileOpen = ticks - before;
+    boxesWhileOpen = boxes.size();
+  });
+  Win32Timer timer([&] {
+    ++ticks;
+    throw std::runtime_error("log directory cannot be written");
+  });
+  timer.SetInterval(30);
+  timer.SetEnabled(true);
+
+  const bool shownAgain = PumpMessagesUntil([&] { return boxes.size() >= 2; }, 5000);
+  timer.SetEnabled(false);
+  SetErrorBoxHook(previous);
+
+  EXPECT_LE(3, ticksWhileOpen);  // checking goes on under the box
+  EXPECT_EQ(1u, boxesWhileOpen);
+  EXPECT_TRUE(shownAgain);  // once closed, the next failure shows
+  EXPECT_EQ("log directory cannot be written", boxes.back());
+}
+
 }  // namespace
 }  // namespace zarn
