@@ -78,18 +78,47 @@ bool HasLetter(std::string_view text) {
 // in it: someone wrote a name.
 bool IsName(std::string_view part) { return !ParseNumber(part) && HasLetter(part); }
 
+// Whether a piece, or the start or end of a range, is a name.
+bool PieceHasName(std::string_view piece) {
+  const size_t dash = piece.find('-');
+  if (dash == std::string_view::npos) return IsName(piece);
+  std::string_view end = piece.substr(dash + 1);
+  end = end.substr(0, end.find('-'));
+  return IsName(piece.substr(0, dash)) || IsName(end);
+}
+
+bool FieldHasName(std::string_view text) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    if (PieceHasName(text.substr(start, comma == std::string_view::npos ? comma : comma - start))) {
+      return true;
+    }
+    if (comma == std::string_view::npos) return false;
+    start = comma + 1;
+  }
+}
+
+// The set values of low..high as a list of runs: "0", "1-5", "1-3,7".
+std::string ValuesText(std::uint64_t mask, int low, int high) {
+  std::string text;
+  for (int value = low; value <= high; ++value) {
+    if (((mask >> value) & 1) == 0) continue;
+    int last = value;
+    while (last < high && ((mask >> (last + 1)) & 1) != 0) ++last;
+    if (!text.empty()) text += ',';
+    text += last == value ? Format("%d", value) : Format("%d-%d", value, last);
+    value = last;
+  }
+  return text;
+}
+
 // Why one comma-list piece sets no slot of low..high.
 EmptyFieldCause ClassifyPiece(std::string_view piece, int low, int high) {
   if (piece.find('/') != std::string_view::npos) return EmptyFieldCause::kStep;
-  const size_t dash = piece.find('-');
-  if (dash == std::string_view::npos) {
-    if (IsName(piece)) return EmptyFieldCause::kName;
-    if (!ParseNumber(piece)) return EmptyFieldCause::kOtherSyntax;
-  } else {
-    const std::string_view start = piece.substr(0, dash);
-    std::string_view end = piece.substr(dash + 1);
-    end = end.substr(0, end.find('-'));
-    if (IsName(start) || IsName(end)) return EmptyFieldCause::kName;
+  if (PieceHasName(piece)) return EmptyFieldCause::kName;
+  if (piece.find('-') == std::string_view::npos && !ParseNumber(piece)) {
+    return EmptyFieldCause::kOtherSyntax;
   }
   const ValueRange range = ExpandRange(piece);
   if (range.empty()) return EmptyFieldCause::kBackwardRange;
@@ -259,6 +288,33 @@ std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
         DateNeverOccurs{task.DayOfMonth(), task.Month(), std::popcount(slots.months) > 1});
   }
   return reasons;
+}
+
+std::vector<MisreadField> MisreadFields(const TCronTask& task) {
+  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  const struct {
+    ScheduleField field;
+    std::uint64_t mask;
+    const std::string& text;
+  } fields[] = {
+      {ScheduleField::kMinute, slots.minutes, task.Minute()},
+      {ScheduleField::kHour, slots.hours, task.Hour()},
+      {ScheduleField::kDayOfMonth, slots.days, task.DayOfMonth()},
+      {ScheduleField::kMonth, slots.months, task.Month()},
+      {ScheduleField::kDayOfWeek, slots.weekdays, task.DayOfWeek()},
+  };
+  std::vector<MisreadField> misread;
+  for (const auto& f : fields) {
+    if (f.mask == 0 || !FieldHasName(f.text)) continue;
+    const FieldInfo info = InfoOf(f.field);
+    misread.push_back({f.field, f.text, ValuesText(f.mask, info.low, info.high)});
+  }
+  return misread;
+}
+
+std::string DescribeMisread(const MisreadField& misread) {
+  return std::string(InfoOf(misread.field).name) + " \"" + misread.text + "\" is read as \"" +
+         misread.readAs + "\" (names are not supported)";
 }
 
 std::string DescribeReason(const NeverReason& reason) {

@@ -88,6 +88,21 @@ EmptyFieldCause ClassifyEmptyField(std::string_view text, int low, int high);
 // date falls on every weekday within the 400-year cycle).
 std::vector<NeverReason> NeverDueReasons(const TCronTask& task);
 
+// A field that holds a name and still sets something, so that it reads as
+// other than it seems: "MON-FRI" as a day of week sets Sunday alone.
+struct MisreadField {
+  ScheduleField field = ScheduleField::kMinute;
+  std::string text;
+  std::string readAs;  // the values it sets, as "0", "1-3" or "1-3,7"
+
+  bool operator==(const MisreadField&) const = default;
+};
+
+// The misread fields of a task, in field order.
+std::vector<MisreadField> MisreadFields(const TCronTask& task);
+// day of week "MON-FRI" is read as "0" (names are not supported)
+std::string DescribeMisread(const MisreadField& misread);
+
 // Plain English, e.g. minute "*/5" sets no minute (steps are not supported).
 std::string DescribeReason(const NeverReason& reason);
 // The reasons joined with "; ".

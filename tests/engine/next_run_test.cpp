@@ -137,6 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
                 {"2024-02-29 23:05", "2024-03-01 23:05"}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.title); });
 
+// --- Fields that read as other than they seem ---
+
+struct MisreadCase {
+  const char* title;
+  Fields fields;
+  std::vector<std::string> warnings;
+};
+
+class NextRunMisread : public TaskFixture, public ::testing::TestWithParam<MisreadCase> {};
+
+TEST_P(NextRunMisread, TellsWhatAFieldWithANameIsReadAs) {
+  std::vector<std::string> warnings;
+  for (const MisreadField& misread : MisreadFields(MakeTask(GetParam().fields))) {
+    warnings.push_back(DescribeMisread(misread));
+  }
+  EXPECT_EQ(GetParam().warnings, warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NextRun, NextRunMisread,
+    ::testing::Values(
+        MisreadCase{"WeekdayNamesAsARangeReadAsSunday",
+                    {"0", "9", "*", "*", "MON-FRI"},
+                    {R"(day of week "MON-FRI" is read as "0" (names are not supported))"}},
+        MisreadCase{"ANameBesideNumbersKeepsTheNumbers",
+                    {"0", "9", "*", "JAN,3-5,7", "*"},
+                    {R"(month "JAN,3-5,7" is read as "3-5,7" (names are not supported))"}},
+        MisreadCase{"ANameStartingARange",
+                    {"x-5,OFF", "*", "*", "*", "*"},
+                    {R"(minute "x-5,OFF" is read as "0-5" (names are not supported))"}},
+        MisreadCase{"EveryFieldInOrder",
+                    {"0", "noon-1", "1,first", "*", "SUN-1"},
+                    {R"(hour "noon-1" is read as "0-1" (names are not supported))",
+                     R"(day of month "1,first" is read as "1" (names are not supported))",
+                     R"(day of week "SUN-1" is read as "0-1" (names are not supported))"}},
+        MisreadCase{"ANameThatSetsNothingIsANeverDueReasonInstead",
+                    {"0", "0", "1", "JAN"},
+                    {}},
+        MisreadCase{"HexadecimalNumbersReadAsTheySeem", {"$A", "0x0A", "*", "*", "*"}, {}},
+        MisreadCase{"PlainFields", {"0,30", "9-17", "*", "*", "1-5"}, {}}),
+    [](const auto& info) { return std::string(info.param.title); });
+
 // --- Never due ---
 
 struct NeverCase {

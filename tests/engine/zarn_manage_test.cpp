@@ -304,6 +304,62 @@ TEST_F(ManagerTest, StoppingInsideACatchUpEndsIt) {
   EXPECT_EQ(1, *manager.LastCheckedMinute() % 60);
 }
 
+std::vector<std::string> LaunchedFiles(const FakeSystem& system, size_t from = 0) {
+  std::vector<std::string> files;
+  for (size_t i = from; i < system.launches.size(); ++i) files.push_back(system.launches[i].file);
+  return files;
+}
+
+TEST_F(ManagerTest, JumpForwardRunsEachTaskDueInTheStretchOnceInListOrder) {
+  Load({{"late", "late.bat", "59", "13"},
+        {"every", "every.bat"},
+        {"early", "early.bat", "5", "12"},
+        {"not yet", "notyet.bat", "30", "14"}});
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(30000);  // 12:00 checked
+  system.ShiftWallClock(2 * 3600000);
+  system.RunFor(61000);
+
+  EXPECT_EQ((std::vector<std::string>{"late.bat", "every.bat", "early.bat"}),
+            LaunchedFiles(system, 1));
+  const auto log = Log();
+  EXPECT_EQ(1, std::count_if(log.begin(), log.end(), [](const std::string& line) {
+              return line.starts_with("minutes ");
+            }));
+  EXPECT_NE(log.end(),
+            std::find(log.begin(), log.end(),
+                      "minutes 2024/05/01 12:01:00 to 2024/05/01 14:01:00 checked as one: the "
+                      "clock moved forward or the system slept; each task due in them runs once."));
+}
+
+TEST_F(ManagerTest, ClockSetBackAnHourRepeatsOnlyTasksThatFollowTheClock) {
+  Load({{"fixed", "fixed.bat", "30", "12"},
+        {"hourly", "hourly.bat", "30", "*"},
+        {"noon hour", "noon.bat", "*", "12"}});
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(3600000 + 30000);  // to 13:00:30
+  system.ShiftWallClock(-3600000);
+  system.RunFor(3600000);  // the next tick sees 12:01 again, and the hour repeats
+
+  const auto files = LaunchedFiles(system);
+  EXPECT_EQ(1, std::count(files.begin(), files.end(), "fixed.bat"));
+  EXPECT_EQ(2, std::count(files.begin(), files.end(), "hourly.bat"));
+  EXPECT_EQ(60 + 59, std::count(files.begin(), files.end(), "noon.bat"));
+  const auto log = Log();
+  EXPECT_EQ(1, std::count_if(log.begin(), log.end(), [](const std::string& line) {
+              return line.starts_with("clock set back");
+            }));
+  const auto setBack = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.starts_with("clock set back to 2024/05/01 12:01:0");
+  });
+  ASSERT_NE(log.end(), setBack);
+  EXPECT_TRUE(setBack->ends_with(
+      ": until 2024/05/01 13:01:00 only tasks whose minute or hour begins with \"*\" run."))
+      << *setBack;
+}
+
 // A timer that cannot be armed again once the test says so, as when
 // SetTimer fails.
 class RefusingTimer : public testing::FakeTimer {

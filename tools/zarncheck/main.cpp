@@ -29,6 +29,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
     console.Err(std::string(error.what()) + "\n");
     return kUnreadable;
   }
+  if (manager.Tasks().empty()) console.Err("warning: " + options.file + " holds no task\n");
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
   return CheckTasks(manager.Tasks(), from, options.next, console);
 }

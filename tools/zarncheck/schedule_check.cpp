@@ -20,6 +20,9 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
       console.Out(task->Name() + Format("\t%04d-%02d-%02d %02d:%02d\n", run.year, run.month,
                                         run.day, run.hour, run.minute));
     }
+    for (const MisreadField& misread : MisreadFields(*task)) {
+      console.Err("warning: " + task->Name() + ": " + DescribeMisread(misread) + "\n");
+    }
   }
   return status;
 }

@@ -11,7 +11,8 @@ namespace zarn::check {
 enum ExitStatus { kAllCanRun = 0, kSomeNeverDue = 1, kUnreadable = 2 };
 
 // For each task in file order: its next `count` runs at or after `from` on
-// standard output, or "never" there and the reasons on standard error.
+// standard output, or "never" there and the reasons on standard error; and
+// there a warning for each field that holds a name and still sets something.
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
                       std::size_t count, Console& console);
 
