@@ -196,6 +196,21 @@ ScheduleSlots ScheduleSlots::Of(const TCronTask& task) {
   return slots;
 }
 
+CalendarMinute MinuteAtOrAfter(TDateTime moment) {
+  DateTimeParts parts = DecodeDateTime(moment);
+  if (parts.second != 0 || parts.millisecond != 0) {
+    parts.second = 0;
+    parts.millisecond = 0;
+    parts.minute += 1;
+    parts = DecodeDateTime(EncodeDateTime(parts));
+  }
+  return {parts.year, parts.month, parts.day, parts.hour, parts.minute};
+}
+
+TDateTime DateTimeOf(const CalendarMinute& minute) {
+  return EncodeDateTime({minute.year, minute.month, minute.day, minute.hour, minute.minute, 0, 0});
+}
+
 std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
                                      std::size_t count) {
   std::vector<CalendarMinute> runs;

@@ -26,6 +26,11 @@ struct CalendarMinute {
   auto operator<=>(const CalendarMinute&) const = default;
 };
 
+// The minute at or after a moment: the moment's own minute only at second 0.
+CalendarMinute MinuteAtOrAfter(TDateTime moment);
+// The date-time at the start of the minute.
+TDateTime DateTimeOf(const CalendarMinute& minute);
+
 // The slots a task's five fields set, one bit per value (bit v for value v).
 struct ScheduleSlots {
   std::uint64_t minutes = 0;

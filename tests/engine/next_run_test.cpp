@@ -244,6 +244,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Exactness ---
 
+TEST(NextRun, TheSearchStartsAtTheMinuteAtOrAfterAMoment) {
+  struct Case {
+    DateTimeParts moment;
+    const char* minute;
+  } const cases[] = {
+      {{2027, 3, 1, 12, 0, 0, 0}, "2027-03-01 12:00"},
+      {{2027, 3, 1, 12, 0, 0, 1}, "2027-03-01 12:01"},
+      {{2027, 3, 1, 12, 0, 59, 999}, "2027-03-01 12:01"},
+      {{2026, 12, 31, 23, 59, 30, 0}, "2027-01-01 00:00"},
+      {{2028, 2, 28, 23, 59, 1, 0}, "2028-02-29 00:00"},
+  };
+  for (const Case& c : cases) {
+    const CalendarMinute minute = MinuteAtOrAfter(EncodeDateTime(c.moment));
+    EXPECT_EQ(c.minute, Text(minute));
+    EXPECT_EQ(minute, MinuteAtOrAfter(DateTimeOf(minute))) << c.minute;
+  }
+}
+
 TEST(NextRun, EveryDateOfTheCalendarFallsOnEveryWeekday) {
   for (int month = 1; month <= 12; ++month) {
     for (int day = 1; day <= DaysInMonth(2000, month); ++day) {

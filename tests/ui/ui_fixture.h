@@ -43,7 +43,7 @@ class TRendering {
 
 // Base of every window test: a host window, error boxes captured instead of
 // shown, and no GDI object left behind once the test's controls are gone.
-class UiTest : public testing::Test {
+class UiTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,4 +1,5 @@
-zarn_windows_tests(ui_tests ${PROJECT_SOURCE_DIR}/tests/ui ${PROJECT_SOURCE_DIR}/resources/sort_marks.rc)
+zarn_windows_tests(ui_tests ${PROJECT_SOURCE_DIR}/tests/ui ${PROJECT_SOURCE_DIR}/resources/sort_marks.rc
+  ${PROJECT_SOURCE_DIR}/tests/fakes/schedule_file.cpp)
 
 # Timed runs of the grid's speed goals; a tool to run by hand, not a test.
 add_executable(grid_bench ${PROJECT_SOURCE_DIR}/tests/ui/grid_bench.cpp

@@ -27,15 +27,4 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
   return status;
 }
 
-CalendarMinute MinuteAtOrAfter(TDateTime moment) {
-  DateTimeParts parts = DecodeDateTime(moment);
-  CalendarMinute minute{parts.year, parts.month, parts.day, parts.hour, parts.minute};
-  if (parts.second == 0 && parts.millisecond == 0) return minute;
-  parts.second = 0;
-  parts.millisecond = 0;
-  parts.minute += 1;
-  parts = DecodeDateTime(EncodeDateTime(parts));
-  return {parts.year, parts.month, parts.day, parts.hour, parts.minute};
-}
-
 }  // namespace zarn::check

@@ -16,7 +16,4 @@ enum ExitStatus { kAllCanRun = 0, kSomeNeverDue = 1, kUnreadable = 2 };
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
                       std::size_t count, Console& console);
 
-// The minute at or after a moment: the moment's own minute only at second 0.
-CalendarMinute MinuteAtOrAfter(TDateTime moment);
-
 }  // namespace zarn::check

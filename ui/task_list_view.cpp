@@ -1,0 +1,187 @@
+#include "ui/task_list_view.h"
+
+#include <utility>
+
+#include "engine/cron_task.h"
+#include "engine/format.h"
+#include "engine/next_run.h"
+#include "engine/zarn_manage.h"
+#include "platform/ansi_text.h"
+
+namespace zarn {
+
+namespace {
+
+struct TColumnSetup {
+  const wchar_t* header;
+  int width;
+};
+
+// Every column after the number column, in order; 32 is the default width.
+constexpr TColumnSetup kColumns[TTaskListView::tcColumnCount - 1] = {
+    {L"タスク名", 100},   {L"実行回数", 60},   {L"実行日時", 120},   {L"分", 32},
+    {L"時", 32},          {L"日", 32},         {L"曜日", 32},        {L"月", 32},
+    {L"コマンド", 128},   {L"パラメータ", 128}, {L"実行ディレクトリ", 128}, {L"次回実行", 120},
+};
+
+constexpr int kDefaultColWidth = 32;
+constexpr int kDefaultRowHeight = 15;
+constexpr COLORREF kFailedColor = RGB(255, 0, 0);
+constexpr COLORREF kSucceededColor = RGB(0, 0, 255);
+// A launch result above this is a success.
+constexpr std::int32_t kLastErrorCode = 32;
+
+std::string UserThousandSeparator() {
+  char separator[8] = "";
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator) <= 0) return ",";
+  return separator;
+}
+
+// The pattern "#,##0": digits grouped by three with the user's separator.
+std::string GroupedNumber(std::int32_t value, const std::string& separator) {
+  const bool negative = value < 0;
+  std::string digits = std::to_string(negative ? -static_cast<std::int64_t>(value) : value);
+  std::string text;
+  const size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+  text.append(digits, 0, lead);
+  for (size_t at = lead; at < digits.size(); at += 3) text.append(separator).append(digits, at, 3);
+  return negative ? "-" + text : text;
+}
+
+TCellAlignment AlignmentOf(int col) {
+  switch (col) {
+    case TTaskListView::tcRunCounts:
+      return caRight;
+    case TTaskListView::tcLastRun:
+    case TTaskListView::tcNextRun:
+      return caCentre;
+    default:
+      return caLeft;
+  }
+}
+
+// Shows the grid again however the fill ends.
+class TShowOnExit {
+ public:
+  explicit TShowOnExit(TStringGrid& grid) : FGrid(grid) {}
+  ~TShowOnExit() { FGrid.SetVisible(true); }
+  TShowOnExit(const TShowOnExit&) = delete;
+  TShowOnExit& operator=(const TShowOnExit&) = delete;
+
+ private:
+  TStringGrid& FGrid;
+};
+
+}  // namespace
+
+TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager)
+    : FGrid(grid),
+      FManager(manager),
+      FGeneration(manager.TasksGeneration()),
+      FNeverText(WideToAnsi(L"なし")) {
+  FGrid.OnDrawCell = [this](TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state) {
+    GridDrawCell(sender, col, row, rect, state);
+  };
+}
+
+TTaskListView::~TTaskListView() { FGrid.OnDrawCell = nullptr; }
+
+void TTaskListView::SetUpColumns() {
+  FGrid.SetVisible(false);
+  FGrid.SetColCount(tcColumnCount);
+  FGrid.SetFixedCols(1);
+  FGrid.SetFixedRows(1);
+  FGrid.SetDefaultRowHeight(kDefaultRowHeight);
+  FGrid.SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goRowSizing,
+                    goColSizing});
+  FGrid.SetSortOps(soBoth);
+  FGrid.SetDefaultColWidth(kDefaultColWidth);
+  for (int col = tcName; col < tcColumnCount; ++col) {
+    const TColumnSetup& setup = kColumns[col - 1];
+    FGrid.SetCells(col, 0, WideToAnsi(setup.header));
+    if (setup.width != kDefaultColWidth) FGrid.SetColWidths(col, setup.width);
+  }
+}
+
+void TTaskListView::RebuildRows() {
+  FGrid.ClearCells(false, false);
+  const TZarnManage::TaskList& tasks = FManager.Tasks();
+  FGrid.SetRowCount(static_cast<int>(tasks.size()) + 1);
+  for (size_t i = 0; i < tasks.size(); ++i) FGrid.SetObjects(0, static_cast<int>(i) + 1, tasks[i].get());
+  FGeneration = FManager.TasksGeneration();
+  FillGrid();
+}
+
+void TTaskListView::FillGrid() {
+  FGrid.SetVisible(false);
+  TShowOnExit show(FGrid);
+  if (!RowsCurrent()) return;
+  ISystem& system = FManager.System();
+  const std::string separator = UserThousandSeparator();
+  const CalendarMinute from = MinuteAtOrAfter(system.Now());
+  for (int row = 1; row < FGrid.RowCount(); ++row) {
+    const TCronTask* task = TaskOfRow(row);
+    if (!task) continue;
+    FGrid.SetCells(tcName, row, task->Name());
+    FGrid.SetCells(tcRunCounts, row,
+                   Format("%s:%s/%s", GroupedNumber(task->ErrorCount(), separator).c_str(),
+                          GroupedNumber(task->RunCount() - task->ErrorCount(), separator).c_str(),
+                          GroupedNumber(task->RunCount(), separator).c_str()));
+    if (task->LastRun() > 0) FGrid.SetCells(tcLastRun, row, system.DateTimeText(task->LastRun()));
+    FGrid.SetCells(tcMinute, row, task->Minute());
+    FGrid.SetCells(tcHour, row, task->Hour());
+    FGrid.SetCells(tcDayOfMonth, row, task->DayOfMonth());
+    FGrid.SetCells(tcDayOfWeek, row, task->DayOfWeek());
+    FGrid.SetCells(tcMonth, row, task->Month());
+    FGrid.SetCells(tcCommand, row, task->Command());
+    FGrid.SetCells(tcParameter, row, task->Parameter());
+    FGrid.SetCells(tcDefaultDir, row, task->DefaultDir());
+    const std::vector<CalendarMinute> next = NextRuns(ScheduleSlots::Of(*task), from, 1);
+    FGrid.SetCells(tcNextRun, row, next.empty() ? FNeverText : system.DateTimeText(DateTimeOf(next.front())));
+  }
+}
+
+TCronTask* TTaskListView::GetSelectedTask() {
+  if (FGrid.Row() < 0 && FGrid.RowCount() > 1) FGrid.SetRow(1);
+  return TaskOfRow(FGrid.Row());
+}
+
+void TTaskListView::GridDrawCell(TStringGrid& sender, int col, int row, const RECT& rect,
+                                 TGridDrawState /*state*/) {
+  const std::string& text = sender.Cells(col, row);
+  TCanvas& canvas = sender.Canvas();
+  if (row == 0) {
+    DrawCellText(canvas, rect, text, caCentre);
+    return;
+  }
+  if (const TCronTask* task = TaskOfRow(row); task && task->RunCount() > 0) {
+    canvas.SetFontColor(task->ResultCode() <= kLastErrorCode ? kFailedColor : kSucceededColor);
+  }
+  // Never running must stand out whatever the row's colour.
+  if (col == tcNextRun && text == FNeverText) canvas.SetFontColor(kFailedColor);
+  DrawCellText(canvas, rect, text, AlignmentOf(col));
+}
+
+void TTaskListView::DrawCellText(TCanvas& canvas, const RECT& rect, const std::string& text,
+                                 std::uint8_t alignment) {
+  if (text.empty()) return;
+  const SIZE size = canvas.TextExtent(text);
+  const int margin = canvas.TextWidth("X") / 2;
+  const int y = rect.top + (rect.bottom - rect.top - size.cy) / 2;
+  int x = rect.left + margin;
+  if (alignment == caRight) {
+    x = rect.right - size.cx - margin;
+  } else if (alignment == caCentre) {
+    x = rect.left + (rect.right - rect.left - size.cx) / 2;
+  }
+  canvas.TextRect(rect, x, y, text);
+}
+
+bool TTaskListView::RowsCurrent() const { return FManager.TasksGeneration() == FGeneration; }
+
+TCronTask* TTaskListView::TaskOfRow(int row) const {
+  if (!RowsCurrent()) return nullptr;
+  return FGrid.ObjectAs<TCronTask>(0, row);
+}
+
+}  // namespace zarn

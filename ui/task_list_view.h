@@ -1,0 +1,91 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ui/GridX.h"
+
+namespace zarn {
+
+class TCronTask;
+class TZarnManage;
+
+// How DrawCellText places a text in its cell.
+enum TCellAlignment : std::uint8_t { caLeft = 0, caRight = 1, caCentre = 2 };
+
+// The task list: one grid row per task of the manager, with its name, run
+// counts, last run, schedule fields, command, parameter, working directory
+// and next run; rows coloured by the outcome of the last launch. A view, not
+// a window: it reads the tasks through the rows (column 0 of each row
+// carries its task) and never changes them.
+//
+// The constructor installs GridDrawCell as the grid's OnDrawCell handler and
+// the destructor removes it, so the window hooks nothing itself; the view
+// must go before the grid does. The window calls SetUpColumns at creation,
+// RebuildRows on WM_TASKS_RELOADED and FillGrid on WM_TASKS_UPDATED.
+//
+// A reading of the schedule file frees the tasks the rows point to; a failed
+// one sends no message. The view remembers the manager's TasksGeneration at
+// its last rebuild: once the list has moved on, no row carries a task until
+// the next RebuildRows (drawing uses the default colours, FillGrid writes
+// nothing, GetSelectedTask gives none).
+class TTaskListView {
+ public:
+  TTaskListView(TStringGridX& grid, TZarnManage& manager);
+  ~TTaskListView();
+  TTaskListView(const TTaskListView&) = delete;
+  TTaskListView& operator=(const TTaskListView&) = delete;
+
+  // Fixed header row and number column, 13 columns with their headers and
+  // widths, read-only cells, header presses sorting both ways. Leaves the
+  // grid hidden until the first FillGrid.
+  void SetUpColumns();
+  // One row per task in the manager's order, then FillGrid.
+  void RebuildRows();
+  // Rewrites every row's texts from its own task, in place, so a sort the
+  // user chose survives; the grid is hidden meanwhile and shown again also
+  // when a step fails.
+  void FillGrid();
+  // The task of the current row, or nullptr.
+  TCronTask* GetSelectedTask();
+
+  void GridDrawCell(TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state);
+  // The text at the alignment's place, clipped to rect, which is first
+  // filled with the canvas's brush; an empty text draws nothing.
+  static void DrawCellText(TCanvas& canvas, const RECT& rect, const std::string& text,
+                           std::uint8_t alignment);
+
+  // The columns, by index.
+  enum TColumn {
+    tcNumber,
+    tcName,
+    tcRunCounts,
+    tcLastRun,
+    tcMinute,
+    tcHour,
+    tcDayOfMonth,
+    tcDayOfWeek,
+    tcMonth,
+    tcCommand,
+    tcParameter,
+    tcDefaultDir,
+    tcNextRun,
+    tcColumnCount
+  };
+
+ private:
+  // The task row carries, or nullptr when it carries none or the tasks it
+  // was built from are gone.
+  TCronTask* TaskOfRow(int row) const;
+  bool RowsCurrent() const;
+
+  TStringGridX& FGrid;
+  TZarnManage& FManager;
+  std::uint64_t FGeneration;
+  // What the next-run column says of a task that can never run.
+  const std::string FNeverText;
+};
+
+}  // namespace zarn
