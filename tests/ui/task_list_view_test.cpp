@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cron_task.h"
@@ -282,37 +283,25 @@ class CellTextTest : public ::testing::Test {
   static constexpr COLORREF kBrush = RGB(255, 255, 255);
   static constexpr RECT kCell{50, 10, 110, 28};
 
-  void SetUp() override {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    FBitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    ASSERT_TRUE(FBitmap);
-    FBits = static_cast<const DWORD*>(bits);
-    FSelected.emplace(FDC.Handle(), FBitmap.Get());
-    FCanvas.Attach(FDC.Handle());
-    FCanvas.FillSolid({0, 0, kWidth, kHeight}, kPage);
-    FCanvas.SetBrushColor(kBrush);
-    FCanvas.SetFontColor(RGB(0, 0, 0));
-  }
+  void SetUp() override { FCanvas.Attach(FMeasureDC.Handle()); }
   void TearDown() override { FCanvas.Detach(); }
 
-  COLORREF Pixel(int x, int y) const {
-    GdiFlush();
-    const DWORD value = FBits[y * kWidth + x];
-    return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+  TRendering Draw(const std::string& text, std::uint8_t alignment) {
+    return TRendering(kWidth, kHeight, [&](HDC dc) {
+      const TCanvasAttachment attached(FCanvas, dc);
+      FCanvas.FillSolid({0, 0, kWidth, kHeight}, kPage);
+      FCanvas.SetBrushColor(kBrush);
+      FCanvas.SetFontColor(RGB(0, 0, 0));
+      TTaskListView::DrawCellText(FCanvas, kCell, text, alignment);
+    });
   }
-  // The columns that hold text pixels: first and last, or nothing.
-  std::optional<std::pair<int, int>> InkColumns() const {
+
+  // The first and last columns that hold text pixels, if any do.
+  static std::optional<std::pair<int, int>> InkColumns(const TRendering& picture) {
     std::optional<std::pair<int, int>> ink;
     for (int x = 0; x < kWidth; ++x) {
       for (int y = 0; y < kHeight; ++y) {
-        const COLORREF color = Pixel(x, y);
+        const COLORREF color = picture.Pixel(x, y);
         if (color == kPage || color == kBrush) continue;
         if (!ink) ink.emplace(x, x);
         ink->second = x;
@@ -321,11 +310,9 @@ class CellTextTest : public ::testing::Test {
     return ink;
   }
 
-  TMemoryDC FDC;
-  TBitmapObject FBitmap;
-  std::optional<TSelectObject> FSelected;
+  // Measures texts between drawings.
+  TMemoryDC FMeasureDC;
   TCanvas FCanvas;
-  const DWORD* FBits = nullptr;
 };
 
 struct TAlignCase {
@@ -340,14 +327,14 @@ class CellTextAlignTest : public CellTextTest, public ::testing::WithParamInterf
 
 TEST_P(CellTextAlignTest, PlacesTheTextAndCutsItAtTheCell) {
   const TAlignCase& c = GetParam();
-  TTaskListView::DrawCellText(FCanvas, kCell, c.text, c.alignment);
+  const TRendering picture = Draw(c.text, c.alignment);
 
   // The cell is filled with the brush, nothing outside it is touched.
-  EXPECT_EQ(kBrush, Pixel(kCell.left, kCell.top));
-  EXPECT_EQ(kBrush, Pixel(kCell.right - 1, kCell.bottom - 1));
-  EXPECT_EQ(kPage, Pixel(kCell.left - 1, kCell.top));
-  EXPECT_EQ(kPage, Pixel(kCell.right, kCell.bottom - 1));
-  const auto ink = InkColumns();
+  EXPECT_EQ(kBrush, picture.Pixel(kCell.left, kCell.top));
+  EXPECT_EQ(kBrush, picture.Pixel(kCell.right - 1, kCell.bottom - 1));
+  EXPECT_EQ(kPage, picture.Pixel(kCell.left - 1, kCell.top));
+  EXPECT_EQ(kPage, picture.Pixel(kCell.right, kCell.bottom - 1));
+  const auto ink = InkColumns(picture);
   ASSERT_TRUE(ink.has_value());
   EXPECT_GE(ink->first, kCell.left);
   EXPECT_LT(ink->second, kCell.right);
@@ -372,8 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TAlignCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CellTextTest, AnEmptyTextDrawsNothing) {
-  TTaskListView::DrawCellText(FCanvas, kCell, "", caCentre);
-  EXPECT_EQ(kPage, Pixel(kCell.left + 5, kCell.top + 5));
+  const TRendering picture = Draw("", caCentre);
+  EXPECT_EQ(kPage, picture.Pixel(kCell.left + 5, kCell.top + 5));
 }
 
 }  // namespace

@@ -49,8 +49,13 @@ LRESULT TTestHost::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 TRendering::TRendering(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
-  FWidth = client.right;
-  FHeight = client.bottom;
+  *this = TRendering(client.right, client.bottom, [window](HDC dc) {
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  });
+}
+
+TRendering::TRendering(int width, int height, const std::function<void(HDC)>& draw)
+    : FWidth(width), FHeight(height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = FWidth;
@@ -64,7 +69,7 @@ TRendering::TRendering(HWND window) {
   {
     TMemoryDC dc;
     TSelectObject selected(dc.Handle(), bitmap.Get());
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Handle()), PRF_CLIENT);
+    draw(dc.Handle());
     GdiFlush();
   }
   const auto* pixels = static_cast<const DWORD*>(bits);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,10 +26,12 @@ class TTestHost : public TWindow {
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-// The picture a window paints of its client area (WM_PRINTCLIENT).
+// The picture a window paints of its client area (WM_PRINTCLIENT), or what
+// draw paints on a blank memory DC of the given size.
 class TRendering {
  public:
   explicit TRendering(HWND window);
+  TRendering(int width, int height, const std::function<void(HDC)>& draw);
   COLORREF Pixel(int x, int y) const;
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
