@@ -1,0 +1,25 @@
+#include "ui/NotifyIconData.h"
+
+#include <utility>
+
+namespace zarn {
+namespace {
+
+TShellNotifyHook& Hook() {
+  static TShellNotifyHook hook;
+  return hook;
+}
+
+}  // namespace
+
+BOOL ShellNotifyIcon(DWORD message, TNotifyIconData& data) {
+  if (Hook()) return Hook()(message, data);
+  // cbSize tells the shell to read no further than the version 1 fields.
+  return Shell_NotifyIconA(message, reinterpret_cast<NOTIFYICONDATAA*>(&data));
+}
+
+TShellNotifyHook SetShellNotifyHook(TShellNotifyHook hook) {
+  return std::exchange(Hook(), std::move(hook));
+}
+
+}  // namespace zarn

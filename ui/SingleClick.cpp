@@ -1,0 +1,37 @@
+#include "ui/SingleClick.h"
+
+#include "engine/errors.h"
+#include "platform/ansi_text.h"
+
+namespace zarn {
+namespace {
+
+[[noreturn]] void ThrowLastError() { throw Exception(SystemErrorText(GetLastError())); }
+
+}  // namespace
+
+TSingleClick::TSingleClick(HWND window, UINT message, WPARAM serial)
+    : FWindow(window),
+      FMessage(message),
+      FSerial(serial),
+      FDelay(GetDoubleClickTime() + 50),
+      FCancel(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  if (!FCancel) ThrowLastError();
+  FThread = UniqueKernelObject(CreateThread(nullptr, 0, &Execute, this, 0, nullptr));
+  if (!FThread) ThrowLastError();
+}
+
+TSingleClick::~TSingleClick() {
+  SetEvent(FCancel.Get());
+  WaitForSingleObject(FThread.Get(), INFINITE);
+}
+
+DWORD WINAPI TSingleClick::Execute(void* parameter) {
+  const auto* self = static_cast<const TSingleClick*>(parameter);
+  if (WaitForSingleObject(self->FCancel.Get(), self->FDelay) == WAIT_TIMEOUT) {
+    PostMessageW(self->FWindow, self->FMessage, self->FSerial, 0);
+  }
+  return 0;
+}
+
+}  // namespace zarn

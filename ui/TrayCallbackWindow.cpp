@@ -1,0 +1,100 @@
+#include "ui/TrayCallbackWindow.h"
+
+#include <memory>
+
+#include "platform/error_box.h"
+#include "ui/TrayIcon.h"
+
+namespace zarn {
+namespace {
+
+std::unique_ptr<TCallbackWindow>& CallbackWindowHolder() {
+  static std::unique_ptr<TCallbackWindow> window;
+  return window;
+}
+
+TTrayIcon* FindIcon(WPARAM id) {
+  for (const auto& entry : TrayIconList()) {
+    if (static_cast<WPARAM>(entry.id) == id) return entry.icon;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<TTrayIconEntry>& TrayIconList() {
+  static std::vector<TTrayIconEntry> list;
+  return list;
+}
+
+TCallbackWindow& CallbackWindow() {
+  auto& holder = CallbackWindowHolder();
+  if (!holder) holder = std::make_unique<TCallbackWindow>();
+  return *holder;
+}
+
+void ReleaseCallbackWindowIfUnused() {
+  auto& holder = CallbackWindowHolder();
+  if (holder && TrayIconList().empty() && !holder->Busy()) holder.reset();
+}
+
+TCallbackWindow::TCallbackWindow()
+    : FTaskbarCreatedMessage(RegisterWindowMessageW(L"TaskbarCreated")) {
+  RegisterWindowClass({.name = ClassName});
+  TCreateArgs args;
+  args.style = WS_POPUP;
+  args.x = 0;
+  args.y = 0;
+  args.width = 0;
+  args.height = 0;
+  args.exStyle = WS_EX_TOOLWINDOW;
+  CreateHandle(ClassName, args);
+}
+
+LRESULT TCallbackWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool ours = message == TTrayIcon::CallbackMessage || message == SingleClickDoneMessage ||
+                    (message == FTaskbarCreatedMessage && message != 0);
+  if (!ours) return TWindow::WndProc(message, wParam, lParam);
+  ++FDepth;
+  try {
+    if (message == TTrayIcon::CallbackMessage) {
+      WMIconNotify(wParam, lParam);
+    } else if (message == SingleClickDoneMessage) {
+      SingleClickDone(wParam);
+    } else {
+      TaskbarCreated();
+    }
+  } catch (...) {
+    ShowCurrentException();
+  }
+  --FDepth;
+  // The last icon may have gone inside a handler; this may delete the window.
+  ReleaseCallbackWindowIfUnused();
+  return 0;
+}
+
+void TCallbackWindow::WMIconNotify(WPARAM id, LPARAM mouseMessage) {
+  if (TTrayIcon* icon = FindIcon(id)) icon->WMIconNotify(static_cast<UINT>(mouseMessage));
+}
+
+void TCallbackWindow::SingleClickDone(WPARAM serial) {
+  for (const auto& entry : TrayIconList()) {
+    if (entry.icon->SingleClickDone(serial)) return;
+  }
+}
+
+void TCallbackWindow::TaskbarCreated() {
+  // Each icon on its own: one refused add does not keep the others away.
+  // The error box lets messages run, so an icon listed before may be gone.
+  const auto icons = TrayIconList();
+  for (const auto& entry : icons) {
+    if (FindIcon(entry.id) != entry.icon) continue;
+    try {
+      entry.icon->TaskbarCreated();
+    } catch (...) {
+      ShowCurrentException();
+    }
+  }
+}
+
+}  // namespace zarn
