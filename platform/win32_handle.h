@@ -54,6 +54,13 @@ struct FileHandleTraits {
   static bool Close(Handle handle) { return CloseHandle(handle) != FALSE; }
 };
 
+// Threads, events and the other kernel objects whose "none" is null.
+struct KernelObjectTraits {
+  using Handle = HANDLE;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return CloseHandle(handle) != FALSE; }
+};
+
 struct FindHandleTraits {
   using Handle = HANDLE;
   static Handle None() { return INVALID_HANDLE_VALUE; }
@@ -90,6 +97,13 @@ struct MenuTraits {
   static bool Close(Handle handle) { return DestroyMenu(handle) != FALSE; }
 };
 
+// An icon of our own (CreateIcon, CopyIcon); never a shared system icon.
+struct IconTraits {
+  using Handle = HICON;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return DestroyIcon(handle) != FALSE; }
+};
+
 struct MemoryDCTraits {
   using Handle = HDC;
   static Handle None() { return nullptr; }
@@ -97,6 +111,7 @@ struct MemoryDCTraits {
 };
 
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
+using UniqueKernelObject = UniqueHandle<KernelObjectTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
 using UniqueWindow = UniqueHandle<WindowHandleTraits>;
 using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
@@ -105,6 +120,7 @@ using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
 using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
+using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueMemoryDC = UniqueHandle<MemoryDCTraits>;
 
 }  // namespace zarn

@@ -1,14 +1,8 @@
 #include "ui/SingleClick.h"
 
-#include "engine/errors.h"
-#include "platform/ansi_text.h"
+#include "platform/win32_error.h"
 
 namespace zarn {
-namespace {
-
-[[noreturn]] void ThrowLastError() { throw Exception(SystemErrorText(GetLastError())); }
-
-}  // namespace
 
 TSingleClick::TSingleClick(HWND window, UINT message, WPARAM serial)
     : FWindow(window),
@@ -16,9 +10,9 @@ TSingleClick::TSingleClick(HWND window, UINT message, WPARAM serial)
       FSerial(serial),
       FDelay(GetDoubleClickTime() + 50),
       FCancel(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-  if (!FCancel) ThrowLastError();
+  if (!FCancel) RaiseLastError("CreateEvent");
   FThread = UniqueKernelObject(CreateThread(nullptr, 0, &Execute, this, 0, nullptr));
-  if (!FThread) ThrowLastError();
+  if (!FThread) RaiseLastError("CreateThread");
 }
 
 TSingleClick::~TSingleClick() {

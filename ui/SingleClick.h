@@ -6,14 +6,6 @@
 
 namespace zarn {
 
-// Thread and event handles: null when there is none.
-struct KernelObjectTraits {
-  using Handle = HANDLE;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return CloseHandle(handle) != FALSE; }
-};
-using UniqueKernelObject = UniqueHandle<KernelObjectTraits>;
-
 // The wait that tells a single click from a double click: a thread of its
 // own sleeps for the double-click time plus 50 ms and then posts message
 // (wParam serial) to window. It touches nothing else, so its end is handled

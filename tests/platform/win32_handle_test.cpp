@@ -50,6 +50,24 @@ struct MemoryDCKind {
   static bool Alive(HDC dc) { return GetObjectType(dc) == OBJ_MEMDC; }
 };
 
+struct IconKind {
+  using Owner = UniqueIcon;
+  static HICON Make() { return CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)); }
+  static bool Alive(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return false;
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return true;
+  }
+};
+
+struct EventKind {
+  using Owner = UniqueKernelObject;
+  static HANDLE Make() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+  static bool Alive(HANDLE event) { return WaitForSingleObject(event, 0) != WAIT_FAILED; }
+};
+
 template <typename Kind>
 class UniqueHandleTest : public ::testing::Test {
  protected:
@@ -63,7 +81,7 @@ class UniqueHandleTest : public ::testing::Test {
   }
 };
 
-using Kinds = ::testing::Types<BitmapKind, FontKind, BrushKind, PenKind, MenuKind, MemoryDCKind>;
+using Kinds = ::testing::Types<BitmapKind, FontKind, BrushKind, PenKind, MenuKind, MemoryDCKind, IconKind, EventKind>;
 TYPED_TEST_SUITE(UniqueHandleTest, Kinds);
 
 TYPED_TEST(UniqueHandleTest, OwnsOneHandleAndCannotBeCopied) {

@@ -123,12 +123,8 @@ HWND FindCallbackWindow() {
 }
 
 int ThreadCount() {
-  struct SnapshotTraits {
-    using Handle = HANDLE;
-    static Handle None() { return INVALID_HANDLE_VALUE; }
-    static bool Close(Handle handle) { return CloseHandle(handle) != FALSE; }
-  };
-  UniqueHandle<SnapshotTraits> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  // Fails with INVALID_HANDLE_VALUE, as CreateFile does.
+  UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
   if (!snapshot) return -1;
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;

@@ -1,17 +1,11 @@
 #include "ui/framework/icon.h"
 
-#include "engine/errors.h"
-#include "platform/ansi_text.h"
+#include "platform/win32_error.h"
 
 namespace zarn {
 
-TIcon::~TIcon() {
-  if (FHandle) DestroyIcon(FHandle);
-}
-
 void TIcon::SetHandle(HICON handle) {
-  if (FHandle && FHandle != handle) DestroyIcon(FHandle);
-  FHandle = handle;
+  if (handle != FHandle.Get()) FHandle.Reset(handle);
   if (OnChange) OnChange();
 }
 
@@ -19,8 +13,8 @@ void TIcon::Assign(const TIcon& source) {
   if (&source == this) return;
   HICON copy = nullptr;
   if (source.FHandle) {
-    copy = CopyIcon(source.FHandle);
-    if (!copy) throw Exception(SystemErrorText(GetLastError()));
+    copy = CopyIcon(source.FHandle.Get());
+    if (!copy) RaiseLastError("CopyIcon");
   }
   SetHandle(copy);
 }

@@ -4,18 +4,19 @@
 
 #include <functional>
 
+#include "platform/win32_handle.h"
+
 namespace zarn {
 
 // Owns one icon picture (or none) and tells OnChange of every change.
 class TIcon {
  public:
   TIcon() = default;
-  ~TIcon();
   TIcon(const TIcon&) = delete;
   TIcon& operator=(const TIcon&) = delete;
 
-  HICON Handle() const { return FHandle; }
-  bool Empty() const { return FHandle == nullptr; }
+  HICON Handle() const { return FHandle.Get(); }
+  bool Empty() const { return !FHandle; }
 
   // Takes the picture over (nullptr clears); the previous one is destroyed.
   // The handle must be the caller's own, not a shared system icon.
@@ -26,7 +27,7 @@ class TIcon {
   std::function<void()> OnChange;
 
  private:
-  HICON FHandle = nullptr;
+  UniqueIcon FHandle;
 };
 
 }  // namespace zarn

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32_handle.h"
 #include "ui/framework/free_notification.h"
-#include "ui/framework/menu.h"
 
 namespace zarn {
 
@@ -14,14 +14,14 @@ class TPopupMenu : public TFreeNotifier {
   TPopupMenu();
   virtual ~TPopupMenu();
 
-  HMENU Handle() const { return FMenu.Handle(); }
+  HMENU Handle() const { return FMenu.Get(); }
 
   // Shows the menu at a screen point and returns when it closes; the chosen
   // item's WM_COMMAND goes to window.
   virtual void Popup(HWND window, int x, int y);
 
  private:
-  TMenu FMenu;
+  UniqueMenu FMenu;
 };
 
 }  // namespace zarn
