@@ -47,7 +47,7 @@ std::string Point(int x, int y) {
 
 }  // namespace
 
-TRecordingPopupMenu::TRecordingPopupMenu() { AppendMenuW(Handle(), MF_STRING, 100, L"item"); }
+TRecordingPopupMenu::TRecordingPopupMenu() { Add(std::make_unique<TMenuItem>(L"item")); }
 
 void TRecordingPopupMenu::Popup(HWND window, int x, int y) {
   calls.push_back({window, {x, y}, GetForegroundWindow()});
@@ -107,18 +107,17 @@ std::vector<std::string> TrayIconTest::SentMessages() const {
 
 HICON NewIconPicture() { return CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)); }
 
+static BOOL CALLBACK TakeIfCallbackWindow(HWND window, LPARAM found) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (std::wstring(name) != TCallbackWindow::ClassName) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 HWND FindCallbackWindow() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM result) -> BOOL {
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (std::wstring(name) != TCallbackWindow::ClassName) return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), &TakeIfCallbackWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

@@ -4,7 +4,7 @@
 
 namespace zarn {
 
-TPopupMenu::TPopupMenu() : FMenu(CreatePopupMenu()) {
+TPopupMenu::TPopupMenu() : FMenu(CreatePopupMenu()), FItems(FMenu.Get()) {
   if (!FMenu) RaiseLastError("CreatePopupMenu");
 }
 
