@@ -4,7 +4,6 @@
 
 #include "engine/cron_task.h"
 #include "engine/format.h"
-#include "engine/next_run.h"
 #include "engine/zarn_manage.h"
 #include "platform/ansi_text.h"
 
@@ -109,6 +108,8 @@ void TTaskListView::RebuildRows() {
   FGrid.SetRowCount(static_cast<int>(tasks.size()) + 1);
   for (size_t i = 0; i < tasks.size(); ++i) FGrid.SetObjects(0, static_cast<int>(i) + 1, tasks[i].get());
   FGeneration = FManager.TasksGeneration();
+  FTaskTexts.clear();
+  FMinuteTexts.clear();
   FillGrid();
 }
 
@@ -127,7 +128,8 @@ void TTaskListView::FillGrid() {
                    Format("%s:%s/%s", GroupedNumber(task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount() - task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount(), separator).c_str()));
-    if (task->LastRun() > 0) FGrid.SetCells(tcLastRun, row, system.DateTimeText(task->LastRun()));
+    TTaskTexts& texts = FTaskTexts[task];
+    if (task->LastRun() > 0) FGrid.SetCells(tcLastRun, row, LastRunText(*task, texts));
     FGrid.SetCells(tcMinute, row, task->Minute());
     FGrid.SetCells(tcHour, row, task->Hour());
     FGrid.SetCells(tcDayOfMonth, row, task->DayOfMonth());
@@ -136,9 +138,50 @@ void TTaskListView::FillGrid() {
     FGrid.SetCells(tcCommand, row, task->Command());
     FGrid.SetCells(tcParameter, row, task->Parameter());
     FGrid.SetCells(tcDefaultDir, row, task->DefaultDir());
-    const std::vector<CalendarMinute> next = NextRuns(ScheduleSlots::Of(*task), from, 1);
-    FGrid.SetCells(tcNextRun, row, next.empty() ? FNeverText : system.DateTimeText(DateTimeOf(next.front())));
+    FGrid.SetCells(tcNextRun, row, NextRunText(*task, texts, from));
   }
+}
+
+const std::string& TTaskListView::LastRunText(const TCronTask& task, TTaskTexts& texts) {
+  if (texts.lastRun != task.LastRun()) {
+    texts.lastRunText = FManager.System().DateTimeText(task.LastRun());
+    texts.lastRun = task.LastRun();
+  }
+  return texts.lastRunText;
+}
+
+// The first due minute at or after a start is still the first one at or
+// after any later start up to it: no minute between them is due. So the
+// search runs again only when the clock has passed it or was set back.
+const std::string& TTaskListView::NextRunText(const TCronTask& task, TTaskTexts& texts,
+                                              const CalendarMinute& from) {
+  if (texts.neverRuns) return FNeverText;
+  if (texts.nextRunKnown && texts.searchedFrom <= from && from <= texts.nextRun) return *texts.nextRunText;
+  const std::vector<CalendarMinute> next = NextRuns(ScheduleSlots::Of(task), from, 1);
+  if (next.empty()) {
+    texts.neverRuns = true;
+    return FNeverText;
+  }
+  texts.nextRunKnown = true;
+  texts.searchedFrom = from;
+  texts.nextRun = next.front();
+  texts.nextRunText = &MinuteText(next.front());
+  return *texts.nextRunText;
+}
+
+const std::string& TTaskListView::MinuteText(const CalendarMinute& minute) {
+  // Minutes the clock has passed are not asked for again; a bound keeps a
+  // long-running program from collecting them.
+  constexpr size_t kMaxMinuteTexts = 100000;
+  if (FMinuteTexts.size() >= kMaxMinuteTexts) {
+    FMinuteTexts.clear();
+    for (auto& [task, texts] : FTaskTexts) texts.nextRunKnown = false;
+  }
+  auto found = FMinuteTexts.find(minute);
+  if (found == FMinuteTexts.end()) {
+    found = FMinuteTexts.emplace(minute, FManager.System().DateTimeText(DateTimeOf(minute))).first;
+  }
+  return found->second;
 }
 
 TCronTask* TTaskListView::GetSelectedTask() {

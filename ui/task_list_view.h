@@ -3,8 +3,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
 
+#include "engine/date_time.h"
+#include "engine/next_run.h"
 #include "ui/GridX.h"
 
 namespace zarn {
@@ -76,6 +80,24 @@ class TTaskListView {
   };
 
  private:
+  // Texts of a task that cost a search or a date-time formatting, kept
+  // until the task's last run or next run moves on, and forgotten with
+  // the rows.
+  struct TTaskTexts {
+    TDateTime lastRun = 0;
+    std::string lastRunText;
+    bool nextRunKnown = false;
+    bool neverRuns = false;
+    CalendarMinute searchedFrom;
+    CalendarMinute nextRun;
+    const std::string* nextRunText = nullptr;  // in FMinuteTexts
+  };
+
+  const std::string& LastRunText(const TCronTask& task, TTaskTexts& texts);
+  const std::string& NextRunText(const TCronTask& task, TTaskTexts& texts, const CalendarMinute& from);
+  // Many tasks run next at the same minute: each minute's text is made once.
+  const std::string& MinuteText(const CalendarMinute& minute);
+
   // The task row carries, or nullptr when it carries none or the tasks it
   // was built from are gone.
   TCronTask* TaskOfRow(int row) const;
@@ -86,6 +108,8 @@ class TTaskListView {
   std::uint64_t FGeneration;
   // What the next-run column says of a task that can never run.
   const std::string FNeverText;
+  std::unordered_map<const TCronTask*, TTaskTexts> FTaskTexts;
+  std::map<CalendarMinute, std::string> FMinuteTexts;
 };
 
 }  // namespace zarn

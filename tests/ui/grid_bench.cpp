@@ -1,6 +1,7 @@
-// Timed runs of the grid's two speed goals, printed, never judged: sorting
-// 65,535 rows of 12 columns by a text column, and painting a 100,000-row
-// grid against a 100-row one. Run it under Wine on a display.
+// Timed runs of the grid's speed goals, printed, never judged: sorting
+// 65,535 rows of 12 columns by a text column, painting a 100,000-row grid
+// against a 100-row one, and the task list's fill of 10,000 tasks with the
+// repaints it causes. Run it under Wine on a display.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/cron_task.h"
+#include "engine/zarn_manage.h"
+#include "fakes/schedule_file.h"
 #include "platform/win32_handle.h"
+#include "ui/scripted_system.h"
+#include "ui/task_list_view.h"
 #include "ui/GridX.h"
 #include "ui/framework/device_context.h"
 
@@ -133,11 +139,114 @@ void BenchPaint(HWND host) {
   }
 }
 
+// Counts the paints that reach it.
+class TPaintCountingGrid : public TStringGridX {
+ public:
+  int paints = 0;
+
+ protected:
+  void OnPaint(HDC dc, const RECT& updateRect) override {
+    ++paints;
+    TStringGridX::OnPaint(dc, updateRect);
+  }
+};
+
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// Schedules of every kind: every minute, fixed times, lists and ranges, and
+// some that can never run; a third of the tasks have run, some failed.
+std::vector<zarn::testing::TaskSpec> BenchTasks(int count, std::mt19937& random) {
+  std::vector<zarn::testing::TaskSpec> tasks;
+  for (int i = 0; i < count; ++i) {
+    zarn::testing::TaskSpec task{"task " + std::to_string(i) + " " + RandomWord(random, 6),
+                                 "C:\\Tools\\" + RandomWord(random, 8) + ".exe"};
+    switch (i % 5) {
+      case 0:
+        break;
+      case 1:
+        task.minute = std::to_string(random() % 60);
+        task.hour = std::to_string(random() % 24);
+        break;
+      case 2:
+        task.minute = "0,15,30,45";
+        task.dayOfWeek = "1-5";
+        break;
+      case 3:
+        task.minute = std::to_string(random() % 60);
+        task.dayOfMonth = std::to_string(1 + random() % 28);
+        task.month = std::to_string(1 + random() % 12);
+        break;
+      default:
+        task.minute = "0";
+        task.dayOfMonth = "31";
+        task.month = "2,4";
+        break;
+    }
+    tasks.push_back(task);
+  }
+  return tasks;
+}
+
+void BenchTaskList(HWND host) {
+  constexpr int kTasks = 10000;
+  std::printf("The task list: %d tasks on an 800 x 600 grid of 13 columns\n", kTasks);
+  std::mt19937 random(kTasks);
+  zarn::uitest::TScriptedSystem system;
+  zarn::TZarnManage manager(system);
+  system.schedule = zarn::testing::ScheduleXml(BenchTasks(kTasks, random));
+  manager.SetFileName(zarn::uitest::TScriptedSystem::kSchedulePath);
+  for (size_t i = 0; i < manager.Tasks().size(); i += 3) {
+    system.launchResults = {i % 2 ? 2 : 42};
+    manager.Tasks()[i]->Execute();
+  }
+
+  TPaintCountingGrid grid;
+  TCreateArgs args;
+  args.parent = host;
+  args.width = 800;
+  args.height = 600;
+  grid.Create(args);
+  zarn::TTaskListView view(grid, manager);
+  view.SetUpColumns();
+  view.RebuildRows();
+  PumpMessages();
+
+  // Each fill after the first finds the texts as they were but the clock
+  // moved on by a minute, as after every check.
+  const auto nextMinute = [&] { system.now += 1.0 / 1440; };
+  Report("FillGrid", 25, nextMinute, [&] { view.FillGrid(); });
+  Report("FillGrid, clock and tasks unchanged", 25, [] {}, [&] { view.FillGrid(); });
+  Report("FillGrid and the repaint it causes", 25, nextMinute, [&] {
+    view.FillGrid();
+    PumpMessages();
+  });
+  grid.SortRows(1, grid.RowCount() - 1, 1);
+  Report("FillGrid of rows sorted by name", 25, nextMinute, [&] { view.FillGrid(); });
+  Report("RebuildRows", 9, [] {}, [&] { view.RebuildRows(); });
+  PumpMessages();
+
+  constexpr int kFills = 20;
+  grid.paints = 0;
+  for (int fill = 0; fill < kFills; ++fill) {
+    nextMinute();
+    view.FillGrid();
+    PumpMessages();
+  }
+  std::printf("%-52s %d paints in %d fills\n", "repaints per fill", grid.paints, kFills);
+}
+
 }  // namespace
 
 int main() {
   TBenchHost host;
   BenchSort(host.Handle());
   BenchPaint(host.Handle());
+  BenchTaskList(host.Handle());
   return 0;
 }

@@ -197,10 +197,31 @@ TEST_F(TaskListViewTest, ATaskThatCanNeverRunShowsNoneInRedWhateverItsRow) {
   EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(9, 2), kBlue)) << "the rest of the row stays blue";
   EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(12, 1), kRed));
 
-  // A later fill moves the next run on with the clock.
-  FSystem.now = EncodeDateTime({2027, 3, 1, 12, 5, 3, 0});
-  FView->FillGrid();
-  EXPECT_EQ(FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, 12, 6, 0, 0})), FGrid->Cells(12, 1));
+}
+
+TEST_F(TaskListViewTest, EveryFillTakesTheTimesAfresh) {
+  Load(ScheduleXml({{"hourly", "a.exe", "15"}, {"every minute", "b.exe"}}));
+  const auto text = [this](int hour, int minute) {
+    return FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, hour, minute, 0, 0}));
+  };
+  EXPECT_EQ(text(12, 15), FGrid->Cells(12, 1));
+  EXPECT_EQ(text(12, 1), FGrid->Cells(12, 2));
+  struct Step {
+    int hour, minute, second;
+    int everyMinute[2], hourly[2];  // hour and minute of the next runs
+    const char* why;
+  } const steps[] = {{12, 5, 3, {12, 6}, {12, 15}, "the clock moved on"},
+                     {12, 15, 0, {12, 15}, {12, 15}, "on the minute itself"},
+                     {12, 15, 2, {12, 16}, {13, 15}, "just past a run"},
+                     {11, 0, 30, {11, 1}, {11, 15}, "the clock was set back"}};
+  for (const Step& step : steps) {
+    FSystem.now = EncodeDateTime({2027, 3, 1, step.hour, step.minute, step.second, 0});
+    Run(Task(1), {42});
+    FView->FillGrid();
+    EXPECT_EQ(text(step.everyMinute[0], step.everyMinute[1]), FGrid->Cells(12, 2)) << step.why;
+    EXPECT_EQ(text(step.hourly[0], step.hourly[1]), FGrid->Cells(12, 1)) << step.why;
+    EXPECT_EQ(FSystem.DateTimeText(FSystem.now), FGrid->Cells(3, 2)) << step.why;
+  }
 }
 
 TEST_F(TaskListViewTest, AScheduleWithoutTasksShowsTheHeaderRowAndNoTask) {

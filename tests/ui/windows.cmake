@@ -3,6 +3,7 @@ zarn_windows_tests(ui_tests ${PROJECT_SOURCE_DIR}/tests/ui ${PROJECT_SOURCE_DIR}
 
 # Timed runs of the grid's speed goals; a tool to run by hand, not a test.
 add_executable(grid_bench ${PROJECT_SOURCE_DIR}/tests/ui/grid_bench.cpp
-  ${PROJECT_SOURCE_DIR}/resources/sort_marks.rc)
+  ${PROJECT_SOURCE_DIR}/tests/fakes/schedule_file.cpp ${PROJECT_SOURCE_DIR}/resources/sort_marks.rc)
+target_include_directories(grid_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(grid_bench PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZARN_WARNINGS}>)
 target_link_libraries(grid_bench PRIVATE zarn_ui)
