@@ -29,5 +29,26 @@ void BM_CheckTasksNoneDue(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckTasksNoneDue)->Unit(benchmark::kMicrosecond);
 
+// The same 10,000 tasks after the system slept three hours: the 180 minutes
+// are checked as one, each task asked about each of them.
+void BM_CheckThreeHoursAsOneNoneDue(benchmark::State& state) {
+  testing::FakeSystem system;
+  std::vector<testing::TaskSpec> tasks;
+  for (int i = 0; i < 10000; ++i) {
+    tasks.push_back({"task" + std::to_string(i), "run.bat", "*", "*", "1-31", "1-4,6-12", "*"});
+  }
+  system.PutFile("C:\\zarntab.xml", testing::ScheduleXml(tasks), 1.0);
+  TZarnManage manager(system);
+  manager.SetFileName("C:\\zarntab.xml");
+  system.SetNow(EncodeDateTime({2024, 5, 1, 12, 0, 5, 0}));
+  manager.CheckTasks();
+  for (auto _ : state) {
+    system.Sleep(3 * kMsPerHour);
+    manager.CheckTasks();
+  }
+  if (!system.launches.empty()) state.SkipWithError("a task was due");
+}
+BENCHMARK(BM_CheckThreeHoursAsOneNoneDue)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace zarn
