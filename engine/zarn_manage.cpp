@@ -109,7 +109,7 @@ void TZarnManage::ClearTasks() {
 
 void TZarnManage::SetLastTask(TCronTask* task) {
   const bool listed = std::any_of(FTasks.begin(), FTasks.end(),
-                                  [task](const auto& listedTask) { return listedTask.get() == task; });
+                                  [task](const auto& owned) { return owned.get() == task; });
   FLastTask = listed ? task : nullptr;
 }
 

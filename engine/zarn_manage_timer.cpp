@@ -66,7 +66,6 @@ void TZarnManage::CheckTasks() {
 }
 
 void TZarnManage::StartCheckingAt(std::int64_t current) {
-  const std::optional<std::int64_t> furthest = FFurthestCheckedMinute;
   // A restart inside a minute already checked must not run it again, nor,
   // within a clock change we make good, the fixed-time tasks before it.
   if (FLastCheckedMinute && current <= *FLastCheckedMinute &&
@@ -74,6 +73,7 @@ void TZarnManage::StartCheckingAt(std::int64_t current) {
     return;
   }
   FLastCheckedMinute = current - 1;
+  const std::optional<std::int64_t>& furthest = FFurthestCheckedMinute;
   if (!furthest || current - 1 > *furthest || current < *furthest - kMaxClockChangeMinutes) {
     FFurthestCheckedMinute = current - 1;
   }
@@ -97,14 +97,16 @@ void TZarnManage::CheckDueMinutes() {
       FLastCheckedMinute = FFurthestCheckedMinute = current - 1;
       plan = PlanMinutes(*FLastCheckedMinute, nowMs);
       break;
-    case MinutePlan::Kind::kRepeatedStretch:
+    case MinutePlan::Kind::kRepeatedStretch: {
+      const std::int64_t firstUnchecked = FFurthestCheckedMinute.value_or(current) + 1;
       Logger(Format("clock set back to %s: until %s only tasks whose minute or hour begins with "
                     "\"*\" run.",
                     FSystem.DateTimeText(FSystem.Now()).c_str(),
-                    FSystem.DateTimeText(MinuteStart(*FFurthestCheckedMinute + 1)).c_str()));
+                    FSystem.DateTimeText(MinuteStart(firstUnchecked)).c_str()));
       FLastCheckedMinute = current - 1;
       plan = PlanMinutes(*FLastCheckedMinute, nowMs);
       break;
+    }
     case MinutePlan::Kind::kSkipForward:
       Logger(Format("minutes %s to %s not checked: the clock moved forward or the system slept.",
                     FSystem.DateTimeText(MinuteStart(plan.skippedFirst)).c_str(),

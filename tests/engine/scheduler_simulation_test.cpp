@@ -165,9 +165,9 @@ TEST(SchedulerSimulation, AWeekOfDisturbancesLosesNothingAndRepeatsNothing) {
 // minutes run every task again, and one line says so.
 TEST(SchedulerSimulation, ClockSetBackFurtherThanThreeHoursStartsAfresh) {
   FakeSystem system;
-  system.PutFile("C:\\zarntab.xml",
-                 testing::ScheduleXml({{"at0930", "at0930.bat", "30", "9"}, {"every", "every.bat"}}),
-                 At(-1, 0, 0));
+  const std::vector<testing::TaskSpec> tasks = {{"at0930", "at0930.bat", "30", "9"},
+                                                {"every", "every.bat"}};
+  system.PutFile("C:\\zarntab.xml", testing::ScheduleXml(tasks), At(-1, 0, 0));
   TZarnManage manager(system);
   manager.SetFileName("C:\\zarntab.xml");
   system.SetNow(At(0, 9, 0, 0));

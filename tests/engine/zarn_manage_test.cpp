@@ -288,7 +288,9 @@ TEST_F(ManagerTest, EachMinuteIsAskedAboutItselfWhateverTheLaunchesBeforeItCost)
 }
 
 TEST_F(ManagerTest, StoppingInsideACatchUpEndsIt) {
-  Load({{"stall", "stall.bat", "0"}, {"first", "first.bat", "1,2"}, {"second", "second.bat", "1,2"}});
+  Load({{"stall", "stall.bat", "0"},
+        {"first", "first.bat", "1,2"},
+        {"second", "second.bat", "1,2"}});
   system.launchResult = [this](const testing::Launch& launch) {
     if (launch.file == "stall.bat") system.Sleep(125000);
     if (launch.file == "first.bat") manager.SetEnabled(false);
