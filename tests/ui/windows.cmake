@@ -7,3 +7,9 @@ add_executable(grid_bench ${PROJECT_SOURCE_DIR}/tests/ui/grid_bench.cpp
 target_include_directories(grid_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(grid_bench PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZARN_WARNINGS}>)
 target_link_libraries(grid_bench PRIVATE zarn_ui)
+
+# Shows a notification-area icon under a real shell; run by hand.
+add_executable(tray_icon_show WIN32 ${PROJECT_SOURCE_DIR}/tests/ui/tray_icon_show.cpp
+  ${PROJECT_SOURCE_DIR}/resources/zarn.rc)
+target_compile_options(tray_icon_show PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZARN_WARNINGS}>)
+target_link_libraries(tray_icon_show PRIVATE zarn_ui)
