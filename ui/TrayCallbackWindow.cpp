@@ -49,6 +49,8 @@ TCallbackWindow::TCallbackWindow()
   args.height = 0;
   args.exStyle = WS_EX_TOOLWINDOW;
   CreateHandle(ClassName, args);
+  // A program running elevated would otherwise not hear it from Explorer.
+  ChangeWindowMessageFilterEx(Handle(), FTaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
 }
 
 LRESULT TCallbackWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
