@@ -5,7 +5,7 @@
 # expected ones.
 #
 # Usage: zarncheck_cli_test.sh EXECUTABLE [RUNNER...]
-# With a runner (wine64 for the Windows build) the program writes code page
+# With a runner (scripts/wine-run for the Windows build) the program writes code page
 # 932 with CR LF line ends; without one, UTF-8.
 set -u
 

@@ -6,5 +6,4 @@ target_link_libraries(zarnmark PRIVATE zarn_platform)
 
 add_test(NAME zarnmark_cli
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/zarnmark_cli_test.sh $<TARGET_FILE:zarnmark>
-          ${CMAKE_CROSSCOMPILING_EMULATOR})
-set_tests_properties(zarnmark_cli PROPERTIES ENVIRONMENT "${ZARN_WINE_ENV}")
+          ${ZARN_WINE_RUN})

@@ -10,6 +10,5 @@ target_link_libraries(zarncheck PRIVATE zarn_platform)
 
 add_test(NAME zarncheck_cli
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/zarncheck_cli_test.sh $<TARGET_FILE:zarncheck>
-          ${CMAKE_CROSSCOMPILING_EMULATOR})
-set_tests_properties(zarncheck_cli PROPERTIES ENVIRONMENT "${ZARN_WINE_ENV}")
+          ${ZARN_WINE_RUN})
 include(${PROJECT_SOURCE_DIR}/tools/zarnmark/zarnmark.cmake)
