@@ -1,8 +1,8 @@
 #include "platform/event_log_factory.h"
 
 #include "platform/VerRes.h"
+#include "platform/event_log_writer.h"
 #include "platform/module_path.h"
-#include "platform/qvoEventLogWriter.h"
 
 namespace zarn {
 

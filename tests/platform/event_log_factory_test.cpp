@@ -7,8 +7,8 @@
 
 #include "engine/date_time.h"
 #include "engine/zarn_manage.h"
+#include "platform/event_log_writer.h"
 #include "platform/fake_event_log_api.h"
-#include "platform/qvoEventLogWriter.h"
 #include "platform/win32_system.h"
 
 namespace zarn {

@@ -221,7 +221,7 @@ void TStringGrid::DeleteRow(int row) {
   Changed();
 }
 
-// --- Drawing properties ---
+// --- Drawing settings ---
 
 void TStringGrid::SetDefaultDrawing(bool value) {
   if (value == FDefaultDrawing) return;

@@ -34,7 +34,7 @@ class TStringGrid : public TWindow {
   TStringGrid();
   ~TStringGrid() override;
 
-  // Creates the control's window. Properties set before creation stay; a
+  // Creates the control's window. Settings made before creation stay; a
   // zero style gives a visible tab-stop child with both scroll bars.
   void Create(const TCreateArgs& args);
 

@@ -119,7 +119,7 @@ void TStringGrid::OnContextMenu(TContextMenuEvent& event) {
     at = {cell.left, cell.bottom};
     ClientToScreen(Handle(), &at);
   }
-  // The menu's commands go where a form's own menu commands go.
+  // Its commands go to the top-level window, like those of the window's own menu.
   TrackPopupMenu(FPopupMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
                  GetAncestor(Handle(), GA_ROOT), nullptr);
   event.handled = true;
