@@ -16,6 +16,9 @@ void RaiseLastError(const char* call) {
   throw Exception(failed + ": " + SystemErrorText(code));
 }
 
-void RaiseLastIoError() { throw EInOutError(SystemErrorText(GetLastError())); }
+void RaiseLastIoError() {
+  const DWORD code = GetLastError();
+  throw EInOutError(SystemErrorText(code != ERROR_SUCCESS ? code : ERROR_WRITE_FAULT));
+}
 
 }  // namespace zarn

@@ -8,7 +8,9 @@ namespace zarn {
 [[noreturn]] void RaiseLastError(const char* call);
 
 // The same for a file that cannot be opened or written, as EInOutError with
-// the system's message alone: that text goes into log lines as it is.
+// the system's message alone: that text goes into log lines as it is. A call
+// that left no code (the profile functions may not set one) reports a write
+// fault.
 [[noreturn]] void RaiseLastIoError();
 
 }  // namespace zarn

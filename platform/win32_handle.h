@@ -104,6 +104,12 @@ struct IconTraits {
   static bool Close(Handle handle) { return DestroyIcon(handle) != FALSE; }
 };
 
+struct AcceleratorTableTraits {
+  using Handle = HACCEL;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return DestroyAcceleratorTable(handle) != FALSE; }
+};
+
 struct MemoryDCTraits {
   using Handle = HDC;
   static Handle None() { return nullptr; }
@@ -121,6 +127,7 @@ using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
 using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueIcon = UniqueHandle<IconTraits>;
+using UniqueAcceleratorTable = UniqueHandle<AcceleratorTableTraits>;
 using UniqueMemoryDC = UniqueHandle<MemoryDCTraits>;
 
 }  // namespace zarn

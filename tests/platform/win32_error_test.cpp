@@ -73,6 +73,15 @@ TEST(RaiseLastError, TakesTheCodeARealFailedCallLeft) {
   EXPECT_GT(raised.message.size(), prefix.size()) << "no system message";
 }
 
+TEST(RaiseLastIoError, ReportsAWriteFaultWhenTheCallLeftNoCode) {
+  const Raised raised = Catch([] {
+    SetLastError(ERROR_SUCCESS);
+    RaiseLastIoError();
+  });
+  EXPECT_EQ(SystemErrorText(ERROR_WRITE_FAULT), raised.message);
+  EXPECT_TRUE(raised.fileError);
+}
+
 TEST(RaiseLastIoError, IsAFileErrorWithTheSystemsMessageAlone) {
   const Raised raised = Catch([] {
     const HANDLE file = CreateFileA("Z:\\no such folder\\zarn\\x.log", GENERIC_WRITE, 0, nullptr,

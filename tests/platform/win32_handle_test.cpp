@@ -44,6 +44,15 @@ struct MenuKind {
   static bool Alive(HMENU menu) { return IsMenu(menu) != FALSE; }
 };
 
+struct AcceleratorTableKind {
+  using Owner = UniqueAcceleratorTable;
+  static HACCEL Make() {
+    ACCEL entry{FVIRTKEY | FCONTROL, 'R', 100};
+    return CreateAcceleratorTableW(&entry, 1);
+  }
+  static bool Alive(HACCEL table) { return CopyAcceleratorTableW(table, nullptr, 0) > 0; }
+};
+
 struct MemoryDCKind {
   using Owner = UniqueMemoryDC;
   static HDC Make() { return CreateCompatibleDC(nullptr); }
@@ -81,7 +90,8 @@ class UniqueHandleTest : public ::testing::Test {
   }
 };
 
-using Kinds = ::testing::Types<BitmapKind, FontKind, BrushKind, PenKind, MenuKind, MemoryDCKind, IconKind, EventKind>;
+using Kinds = ::testing::Types<BitmapKind, FontKind, BrushKind, PenKind, MenuKind, MemoryDCKind,
+                               IconKind, EventKind, AcceleratorTableKind>;
 TYPED_TEST_SUITE(UniqueHandleTest, Kinds);
 
 TYPED_TEST(UniqueHandleTest, OwnsOneHandleAndCannotBeCopied) {

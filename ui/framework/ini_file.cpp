@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/errors.h"
-#include "platform/ansi_text.h"
+#include "platform/win32_error.h"
 
 namespace zarn {
 
@@ -62,8 +61,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), FFileName.c_str())) {
-    const DWORD error = GetLastError();
-    throw EInOutError(SystemErrorText(error ? error : ERROR_WRITE_FAULT));
+    RaiseLastIoError();
   }
 }
 

@@ -1,7 +1,8 @@
 #include "ui/framework/menu_item.h"
 
 #include <map>
-#include <stdexcept>
+
+#include "platform/win32_error.h"
 
 namespace zarn {
 
@@ -121,7 +122,7 @@ void TMenuItem::AppendTo(HMENU menu) {
   info.cbSize = sizeof info;
   info.fMask = MIIM_FTYPE;
   info.fType = Caption() == L"-" ? MFT_SEPARATOR : MFT_STRING;
-  if (!InsertMenuItemW(menu, FPosition, TRUE, &info)) throw std::runtime_error("InsertMenuItem failed");
+  if (!InsertMenuItemW(menu, FPosition, TRUE, &info)) RaiseLastError("InsertMenuItem");
   Update();
 }
 
@@ -160,11 +161,7 @@ std::vector<ACCEL> TMenuItems::Accelerators() const {
 TAccelerators::TAccelerators(const std::vector<ACCEL>& entries) {
   if (entries.empty()) return;
   auto copy = entries;
-  FHandle = CreateAcceleratorTableW(copy.data(), static_cast<int>(copy.size()));
-}
-
-TAccelerators::~TAccelerators() {
-  if (FHandle) DestroyAcceleratorTable(FHandle);
+  FHandle.Reset(CreateAcceleratorTableW(copy.data(), static_cast<int>(copy.size())));
 }
 
 }  // namespace zarn

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/framework/action.h"
 #include "platform/win32_handle.h"
+#include "ui/framework/action.h"
 
 namespace zarn {
 
@@ -112,13 +112,10 @@ class TAccelerators {
  public:
   TAccelerators() = default;
   explicit TAccelerators(const std::vector<ACCEL>& entries);
-  ~TAccelerators();
-  TAccelerators(const TAccelerators&) = delete;
-  TAccelerators& operator=(const TAccelerators&) = delete;
-  HACCEL Handle() const { return FHandle; }
+  HACCEL Handle() const { return FHandle.Get(); }
 
  private:
-  HACCEL FHandle = nullptr;
+  UniqueAcceleratorTable FHandle;
 };
 
 }  // namespace zarn
