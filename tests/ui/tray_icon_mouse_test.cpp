@@ -257,6 +257,34 @@ TEST_F(TrayIconMouseTest, APendingClickDiesWithItsIconAndDoesNotReachTheNextOneW
   EXPECT_EQ(Strings{}, events);
 }
 
+TEST_F(TrayIconMouseTest, IconsOfAnotherOwnerKeepWorkingAfterTheFirstIconGoes) {
+  class TOtherOwner : public TWindow {
+   public:
+    TOtherOwner() {
+      RegisterWindowClass({.name = L"ZarnTestOtherOwner"});
+      TCreateArgs args;
+      args.parent = HWND_MESSAGE;
+      CreateHandle(L"ZarnTestOtherOwner", args);
+    }
+  };
+  auto first = MakeIcon();
+  first->SetVisible(true);
+  const HWND callbackWindow = sent.back().data.hWnd;
+  {
+    TOtherOwner otherOwner;
+    TTrayIcon other(&otherOwner);
+    other.Icon().SetHandle(NewIconPicture());
+    other.SetVisible(true);
+    RecordEvents(other);
+
+    first.reset();  // with its owner, say
+    EXPECT_TRUE(IsWindow(callbackWindow));
+    Notify(other, WM_MOUSEMOVE);
+    EXPECT_EQ(Strings{"move {}" + At(kPointer)}, events);
+  }
+  EXPECT_FALSE(IsWindow(callbackWindow));
+}
+
 struct THandlerCase {
   const char* name;
   std::vector<UINT> messages;

@@ -173,7 +173,16 @@ TEST_F(TrayIconTest, ARefusedAddOrModifyRaisesAndARefusedDeleteDoesNot) {
   results[NIM_DELETE] = FALSE;
   EXPECT_NO_THROW(icon->SetVisible(false));
   EXPECT_FALSE(icon->Registered());
-  EXPECT_EQ((Strings{"add 1", "add 1", "modify 1", "modify 1", "delete 1"}), SentMessages());
+
+  // The add at the end of loading is refused the same way.
+  auto loaded = MakeIcon();
+  results[NIM_ADD] = FALSE;
+  loaded->ReadState();
+  loaded->SetVisible(true);
+  EXPECT_THROW(loaded->Loaded(), ENotifyIconError);
+  EXPECT_TRUE(loaded->Visible());
+  EXPECT_FALSE(loaded->Registered());
+  EXPECT_EQ((Strings{"add 1", "add 1", "modify 1", "modify 1", "delete 1", "add 2"}), SentMessages());
 }
 
 TEST_F(TrayIconTest, WithoutAnyPictureTheIconStaysInvisible) {
