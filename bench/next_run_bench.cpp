@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/cron_task.h"
+#include "engine/field_diagnosis.h"
 #include "engine/next_run.h"
 #include "engine/zarn_manage.h"
 #include "fakes/fake_system.h"

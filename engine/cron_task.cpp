@@ -178,7 +178,7 @@ bool TCronTask::IsDue(TDateTime moment) {
     }
     return due;
   } catch (...) {
-    // The platform swallows every exception here: the task is not run in
+    // Whatever failed (in practice the trace line), the task is not run in
     // this check.
     return false;
   }

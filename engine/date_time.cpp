@@ -8,7 +8,7 @@ namespace {
 
 // 1 January 1970 as a day number of this form.
 constexpr std::int64_t kUnixEpochDay = 25569;
-// Years 1 to 9999, the range the platform's date-time form covers.
+// Years 1 to 9999, the range the date-time form covers.
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958465.99999;
 

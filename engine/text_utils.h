@@ -33,7 +33,7 @@ std::string Trim(std::string_view text);
 // Only spaces (code 32) are skipped, and only in front; nothing may follow the
 // digits; an empty text is not a number. A decimal value must fit in 32-bit
 // signed. A hexadecimal value must fit in 32 bits and is taken as the bit
-// pattern of a signed number, as the platform does: "$7FFFFFFF" is
+// pattern of a signed number: "$7FFFFFFF" is
 // 2147483647, "$80000000" is -2147483648 and "$FFFFFFFF" is -1; "$100000000"
 // is not a number. Leading zeros never count against the size.
 std::optional<std::int32_t> ParseNumber(std::string_view text);

@@ -13,6 +13,7 @@
 namespace zarn {
 
 class TCronTask;
+struct MinutePlan;
 
 enum TLogLevel : std::uint8_t { llInfo = 0, llDebug = 1 };
 
@@ -138,6 +139,7 @@ class TZarnManage {
   TaskList FRetiredTasks;
 
   void CheckDueMinutes();
+  MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
   void StartCheckingAt(std::int64_t currentMinute);
   void CheckStretch(std::int64_t first, std::int64_t last, std::uint64_t run);
   void RunDueTasks(std::int64_t first, std::int64_t last, std::optional<std::int64_t> checkedBefore,

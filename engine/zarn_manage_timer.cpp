@@ -88,36 +88,7 @@ void TZarnManage::CheckDueMinutes() {
   }
 
   const std::int64_t nowMs = WallMs();
-  const std::int64_t current = MinuteOf(nowMs);
-  MinutePlan plan = PlanMinutes(*FLastCheckedMinute, nowMs);
-  switch (plan.kind) {
-    case MinutePlan::Kind::kClockSetBack:
-      Logger(Format("clock set back to %s: checking goes on from this minute.",
-                    FSystem.DateTimeText(FSystem.Now()).c_str()));
-      FLastCheckedMinute = FFurthestCheckedMinute = current - 1;
-      plan = PlanMinutes(*FLastCheckedMinute, nowMs);
-      break;
-    case MinutePlan::Kind::kRepeatedStretch: {
-      const std::int64_t firstUnchecked = FFurthestCheckedMinute.value_or(current) + 1;
-      Logger(Format("clock set back to %s: until %s only tasks whose minute or hour begins with "
-                    "\"*\" run.",
-                    FSystem.DateTimeText(FSystem.Now()).c_str(),
-                    FSystem.DateTimeText(MinuteStart(firstUnchecked)).c_str()));
-      FLastCheckedMinute = current - 1;
-      plan = PlanMinutes(*FLastCheckedMinute, nowMs);
-      break;
-    }
-    case MinutePlan::Kind::kSkipForward:
-      Logger(Format("minutes %s to %s not checked: the clock moved forward or the system slept.",
-                    FSystem.DateTimeText(MinuteStart(plan.skippedFirst)).c_str(),
-                    FSystem.DateTimeText(MinuteStart(plan.skippedLast)).c_str()));
-      FLastCheckedMinute = plan.skippedLast;
-      plan = PlanMinutes(*FLastCheckedMinute, nowMs);
-      break;
-    default:
-      break;
-  }
-
+  const MinutePlan plan = FollowClockChange(PlanMinutes(*FLastCheckedMinute, nowMs), nowMs);
   if (plan.kind == MinutePlan::Kind::kCheckTogether) {
     Logger(Format("minutes %s to %s checked as one: the clock moved forward or the system "
                   "slept; each task due in them runs once.",
@@ -130,6 +101,38 @@ void TZarnManage::CheckDueMinutes() {
       CheckStretch(minute, minute, run);
     }
   }
+}
+
+// A clock set back or a stretch given up: says so in the log, goes on from
+// the current minute and plans again.
+MinutePlan TZarnManage::FollowClockChange(const MinutePlan& plan, std::int64_t nowMs) {
+  const std::int64_t current = MinuteOf(nowMs);
+  switch (plan.kind) {
+    case MinutePlan::Kind::kClockSetBack:
+      Logger(Format("clock set back to %s: checking goes on from this minute.",
+                    FSystem.DateTimeText(FSystem.Now()).c_str()));
+      FFurthestCheckedMinute = current - 1;
+      FLastCheckedMinute = current - 1;
+      break;
+    case MinutePlan::Kind::kRepeatedStretch: {
+      const std::int64_t firstUnchecked = FFurthestCheckedMinute.value_or(current) + 1;
+      Logger(Format("clock set back to %s: until %s only tasks whose minute or hour begins with "
+                    "\"*\" run.",
+                    FSystem.DateTimeText(FSystem.Now()).c_str(),
+                    FSystem.DateTimeText(MinuteStart(firstUnchecked)).c_str()));
+      FLastCheckedMinute = current - 1;
+      break;
+    }
+    case MinutePlan::Kind::kSkipForward:
+      Logger(Format("minutes %s to %s not checked: the clock moved forward or the system slept.",
+                    FSystem.DateTimeText(MinuteStart(plan.skippedFirst)).c_str(),
+                    FSystem.DateTimeText(MinuteStart(plan.skippedLast)).c_str()));
+      FLastCheckedMinute = plan.skippedLast;
+      break;
+    default:
+      return plan;
+  }
+  return PlanMinutes(*FLastCheckedMinute, nowMs);
 }
 
 // Checks the minutes first..last as one: each task due in any of them runs

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"99999999999999999999999999", kNaN},
         NumberCase{"-99999999999999999999999999", kNaN},
         // Hexadecimal values are 32-bit patterns: above $7FFFFFFF they wrap to
-        // negative numbers, as the platform's conversion does.
+        // negative numbers.
         NumberCase{"$7FFFFFFF", INT32_MAX}, NumberCase{"$80000000", INT32_MIN},
         NumberCase{"$FFFFFFFF", -1}, NumberCase{"0xfffffffe", -2},
         NumberCase{"$100000000", kNaN}, NumberCase{"x123456789", kNaN},

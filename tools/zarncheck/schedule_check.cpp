@@ -1,6 +1,7 @@
 #include "tools/zarncheck/schedule_check.h"
 
 #include "engine/cron_task.h"
+#include "engine/field_diagnosis.h"
 #include "engine/format.h"
 
 namespace zarn::check {
