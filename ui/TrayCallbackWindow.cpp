@@ -40,7 +40,7 @@ void ReleaseCallbackWindowIfUnused() {
 
 TCallbackWindow::TCallbackWindow()
     : FTaskbarCreatedMessage(RegisterWindowMessageW(L"TaskbarCreated")) {
-  RegisterWindowClass({.name = kClassName});
+  RegisterWindowClass({.name = ClassName});
   TCreateArgs args;
   args.style = WS_POPUP;
   args.x = 0;
@@ -48,20 +48,20 @@ TCallbackWindow::TCallbackWindow()
   args.width = 0;
   args.height = 0;
   args.exStyle = WS_EX_TOOLWINDOW;
-  CreateHandle(kClassName, args);
+  CreateHandle(ClassName, args);
   // A program running elevated would otherwise not hear it from Explorer.
   ChangeWindowMessageFilterEx(Handle(), FTaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
 }
 
 LRESULT TCallbackWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const bool ours = message == TTrayIcon::CallbackMessage || message == kSingleClickDoneMessage ||
+  const bool ours = message == TTrayIcon::CallbackMessage || message == SingleClickDoneMessage ||
                     (message == FTaskbarCreatedMessage && message != 0);
   if (!ours) return TWindow::WndProc(message, wParam, lParam);
   ++FDepth;
   try {
     if (message == TTrayIcon::CallbackMessage) {
       WMIconNotify(wParam, lParam);
-    } else if (message == kSingleClickDoneMessage) {
+    } else if (message == SingleClickDoneMessage) {
       SingleClickDone(wParam);
     } else {
       TaskbarCreated();

@@ -16,9 +16,9 @@ class TTrayIcon;
 // with the first icon and goes with the last one, whoever owns them.
 class TCallbackWindow : public TWindow {
  public:
-  static constexpr const wchar_t* kClassName = L"ZarnTrayIconCallback";
+  static constexpr const wchar_t* ClassName = L"ZarnTrayIconCallback";
   // Posted by a click wait when it ends; wParam is the wait's serial number.
-  static constexpr UINT kSingleClickDoneMessage = WM_USER + 201;
+  static constexpr UINT SingleClickDoneMessage = WM_USER + 201;
 
   TCallbackWindow();
 

@@ -64,7 +64,7 @@ ENotifyIconError::ENotifyIconError()
 
 TTrayIcon::TTrayIcon(TWindow* owner) : FOwner(owner) {
   auto& list = TrayIconList();
-  if (list.size() >= kMaxIcons) throw ENotifyIconError();
+  if (list.size() >= MaxIcons) throw ENotifyIconError();
   FIconId = list.empty() ? 1 : list.back().id + 1;
   FNotifyData.cbSize = sizeof FNotifyData;
   FNotifyData.uID = FIconId;
@@ -139,7 +139,7 @@ void TTrayIcon::SetRBPopupMenu(TPopupMenu* value) {
 }
 
 void TTrayIcon::SetTipHelp(const std::string& value) {
-  std::string tip = CutText(value, kMaxTipBytes);
+  std::string tip = CutText(value, MaxTipBytes);
   if (tip == FTipHelp) return;
   FTipHelp = std::move(tip);
   IconChanged();
@@ -181,7 +181,7 @@ HICON TTrayIcon::CurrentIconHandle() const {
 void TTrayIcon::ShellNotify(TNotifyAction action) {
   FNotifyData.hIcon = CurrentIconHandle();
   std::memset(FNotifyData.szTip, 0, sizeof FNotifyData.szTip);
-  std::memcpy(FNotifyData.szTip, FTipHelp.data(), std::min(FTipHelp.size(), kMaxTipBytes));
+  std::memcpy(FNotifyData.szTip, FTipHelp.data(), std::min(FTipHelp.size(), MaxTipBytes));
   FNotifyData.uFlags = NIF_MESSAGE | NIF_ICON | (FTipHelp.empty() ? 0 : NIF_TIP);
   switch (action) {
     case naAdd:
@@ -300,7 +300,7 @@ void TTrayIcon::OpenMenu(TPopupMenu* TTrayIcon::*menu, POINT at) {
 void TTrayIcon::StartClickWait() {
   FClickWait.reset();
   FClickWait = std::make_unique<TSingleClick>(
-      CallbackWindow().Handle(), TCallbackWindow::kSingleClickDoneMessage, NextClickSerial());
+      CallbackWindow().Handle(), TCallbackWindow::SingleClickDoneMessage, NextClickSerial());
 }
 
 void TTrayIcon::DropClick() {

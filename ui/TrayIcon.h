@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "ui/notify_icon_data.h"
+#include "ui/NotifyIconData.h"
 #include "ui/framework/free_notification.h"
 #include "ui/framework/icon.h"
 #include "ui/framework/input.h"
@@ -37,8 +37,7 @@ enum TNotifyAction { naAdd, naModify, naDelete };
 // itself when the taskbar is re-created (Explorer restarted).
 //
 // Everything here runs on the user-interface thread. Events are raised last:
-// a handler may destroy the icon. A single click still waiting when its icon
-// is destroyed is dropped.
+// a handler may destroy the icon.
 class TTrayIcon : private TFreeNotificationTarget {
  public:
   using TNotifyEvent = std::function<void(TTrayIcon& Sender)>;
@@ -48,13 +47,13 @@ class TTrayIcon : private TFreeNotificationTarget {
 
   // The message the shell sends the callback window for our icons.
   static constexpr UINT CallbackMessage = WM_USER + 200;
-  static constexpr std::size_t kMaxIcons = 100;
-  static constexpr std::size_t kMaxTipBytes = 62;
+  static constexpr std::size_t MaxIcons = 100;
+  static constexpr std::size_t MaxTipBytes = 62;
 
-  // owner: the window the icon belongs to, which receives the commands of
-  // its menus; a top-level owner is also brought to the foreground before a
-  // menu opens and lends its icon. Raises ENotifyIconError when the process
-  // has kMaxIcons icons already.
+  // owner: the window the icon belongs to; when it is a top-level window it
+  // is brought to the foreground before a menu opens, lends its icon, and
+  // receives the menus' commands. Raises ENotifyIconError when the process
+  // has MaxIcons icons already.
   explicit TTrayIcon(TWindow* owner);
   ~TTrayIcon();
   TTrayIcon(const TTrayIcon&) = delete;
@@ -82,8 +81,7 @@ class TTrayIcon : private TFreeNotificationTarget {
   TPopupMenu* RBPopupMenu() const { return FRBPopupMenu; }
   void SetRBPopupMenu(TPopupMenu* value);
 
-  // ANSI text of at most kMaxTipBytes bytes; longer text is cut there, or a
-  // byte earlier where that byte would be half a double-byte character.
+  // ANSI text of at most MaxTipBytes bytes; longer text is cut.
   const std::string& TipHelp() const { return FTipHelp; }
   void SetTipHelp(const std::string& value);
 

@@ -110,7 +110,7 @@ HICON NewIconPicture() { return CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)); }
 static BOOL CALLBACK TakeIfCallbackWindow(HWND window, LPARAM found) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
-  if (std::wstring(name) != TCallbackWindow::kClassName) return TRUE;
+  if (std::wstring(name) != TCallbackWindow::ClassName) return TRUE;
   *reinterpret_cast<HWND*>(found) = window;
   return FALSE;
 }

@@ -26,6 +26,11 @@ bool TOpenDialog::Execute(HWND owner) {
   info.Flags = Options | OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&info)) return false;
   FFileName = file.data();
+  // Some dialogs leave a typed name without the extension the user meant.
+  const size_t name = FFileName.find_last_of(L"\\/:") + 1;
+  if (!DefaultExt.empty() && FFileName.find(L'.', name) == std::wstring::npos) {
+    FFileName += L"." + DefaultExt;
+  }
   FilterIndex = static_cast<int>(info.nFilterIndex);
   return true;
 }

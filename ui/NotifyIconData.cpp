@@ -1,4 +1,4 @@
-#include "ui/notify_icon_data.h"
+#include "ui/NotifyIconData.h"
 
 #include <utility>
 

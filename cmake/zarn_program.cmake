@@ -1,0 +1,14 @@
+# zarn.exe, the scheduler's window, and the tests of its window.
+add_executable(zarn WIN32 ${PROJECT_SOURCE_DIR}/zarn.cpp ${PROJECT_SOURCE_DIR}/resources/zarn_program.rc)
+target_compile_options(zarn PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZARN_WARNINGS}>)
+target_link_libraries(zarn PRIVATE zarn_ui)
+
+# The program the window tests associate with ".txt" and ".htm".
+add_executable(param_echo ${PROJECT_SOURCE_DIR}/tests/main/param_echo.cpp)
+target_compile_options(param_echo PRIVATE ${ZARN_WARNINGS})
+
+zarn_windows_tests(main_tests ${PROJECT_SOURCE_DIR}/tests/main ${PROJECT_SOURCE_DIR}/resources/zarn.rc
+  ${PROJECT_SOURCE_DIR}/tests/platform/temp_folder_fixture.cpp)
+if(TARGET main_tests)
+  add_dependencies(main_tests param_echo zarn zarnmark)
+endif()

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/format.h"
+#include "main_form_fixture.h"
+
+namespace zarn::maintest {
+
+namespace {
+
+class MainCommandLineTest : public MainFormTest {};
+
+// The messages of the log lines, without their date-time and tab.
+std::vector<std::string> Messages(const std::vector<std::string>& lines) {
+  std::vector<std::string> messages;
+  for (const std::string& line : lines) {
+    const size_t tab = line.find('\t');
+    messages.push_back(tab == std::string::npos ? line : line.substr(tab + 1));
+  }
+  return messages;
+}
+
+size_t ParameterLines(const std::vector<std::string>& lines) {
+  size_t count = 0;
+  for (const std::string& message : Messages(lines)) count += message.rfind("#", 0) == 0;
+  return count;
+}
+
+bool Logged(const std::vector<std::string>& lines, const std::string& message) {
+  const std::vector<std::string> messages = Messages(lines);
+  return std::find(messages.begin(), messages.end(), message) != messages.end();
+}
+
+TEST_F(MainCommandLineTest, EachParameterIsLoggedAndTheLastExistingFileIsOpened) {
+  const std::string first = Schedule("first.xml", {{"one"}});
+  const std::string second = Schedule("second.xml", {{"two"}, {"three"}});
+  const std::string missing = folder / "missing.xml";
+  TMainForm& form = Open({first, missing, second, folder.Path()});
+
+  const std::vector<std::string> lines = NewLogLines();
+  EXPECT_TRUE(Logged(lines, "#1: " + first));
+  EXPECT_TRUE(Logged(lines, "#2: " + missing));
+  EXPECT_TRUE(Logged(lines, "#3: " + second));
+  EXPECT_TRUE(Logged(lines, "#4: " + folder.Path()));
+  EXPECT_EQ(second, form.ScheduleFileName());
+  EXPECT_EQ(2u, form.Manager().Tasks().size());
+  EXPECT_EQ(Title() + " [ " + second + " ]", form.Caption());
+  EXPECT_TRUE(form.ActionZarnStart.Enabled());
+  EXPECT_FALSE(form.Manager().Enabled());
+  EXPECT_TRUE(form.Grid.Visible());
+}
+
+TEST_F(MainCommandLineTest, AutoStartInAnyCaseAndPlaceStartsTheOpenedFileAndAloneDoesNothing) {
+  const std::string schedule = Schedule("start.xml", {{"one"}});
+  const struct {
+    std::vector<std::string> parameters;
+    bool opened;
+  } cases[] = {
+      {{"--AUTO-START", schedule}, true},
+      {{schedule, "--Auto-Start"}, true},
+      {{"--auto-start"}, false},
+      {{"--auto-start", folder / "missing.xml"}, false},
+  };
+  for (const auto& c : cases) {
+    TMainForm& form = Open(c.parameters);
+    EXPECT_EQ(c.opened, form.ScheduleLoaded());
+    EXPECT_EQ(c.opened, form.Manager().Enabled());
+    EXPECT_EQ(c.opened, form.Caption().find(Ansi(L"実行中")) != std::string::npos) << form.Caption();
+    EXPECT_EQ(c.parameters.size(), ParameterLines(NewLogLines()));
+    EXPECT_TRUE(Logged(NewLogLines(), "#1: " + c.parameters[0]));
+    Close();
+  }
+}
+
+TEST_F(MainCommandLineTest, ShowingTheWindowAgainRepeatsNothing) {
+  const std::string schedule = Schedule("again.xml", {{"one"}});
+  TMainForm& form = Open({schedule, "--auto-start"});
+  ASSERT_TRUE(form.Manager().Enabled());
+  const size_t lines = NewLogLines().size();
+
+  form.ActionShowMainFormExecute();
+  EXPECT_FALSE(IsWindowVisible(form.Handle()));
+  EXPECT_TRUE(form.TrayIcon->Visible());
+  form.ActionShowMainFormExecute();
+  EXPECT_TRUE(IsWindowVisible(form.Handle()));
+  EXPECT_EQ(lines, NewLogLines().size());
+  EXPECT_TRUE(form.Manager().Enabled());
+}
+
+TEST_F(MainCommandLineTest, AFileThatCannotBeReadIsReportedAndTheWindowShowsWithoutASchedule) {
+  const std::string broken = folder / "broken.xml";
+  wintest::WriteBytes(broken, "<?xml version='1.0'?><other/>");
+  TMainForm& form = Open({broken, "--auto-start"});
+  ASSERT_EQ(1u, errorBoxes.size());
+  errorBoxes.clear();
+  EXPECT_TRUE(IsWindowVisible(form.Handle()));
+  EXPECT_FALSE(form.ScheduleLoaded());
+  EXPECT_FALSE(form.Manager().Enabled());
+  EXPECT_EQ("", form.ScheduleFileName());
+  EXPECT_FALSE(form.Grid.Visible());
+}
+
+}  // namespace
+
+}  // namespace zarn::maintest

@@ -1,0 +1,194 @@
+#include "main_form_fixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include <dlgs.h>
+
+#include "platform/Utils.h"
+#include "platform/ansi_text.h"
+#include "platform/error_box.h"
+#include "platform/VerRes.h"
+#include "platform/win32_handle.h"
+
+namespace zarn::maintest {
+
+namespace {
+
+size_t FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return data.nFileSizeLow;
+}
+
+void RemoveSettings() {
+  const std::string settings = SettingsFileName();
+  SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(settings.c_str());
+  RemoveDirectoryA(settings.c_str());
+}
+
+constexpr char kEchoClass[] = "ZarnTest.Echo";
+
+std::string ReadDefault(const std::string& key) {
+  char value[512] = {};
+  LONG size = sizeof value;
+  if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return "";
+  return value;
+}
+
+void SetDefault(const std::string& key, const std::string& value) {
+  RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size()));
+}
+
+std::wstring gTyped;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK TypeIntoDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  SetDlgItemTextW(dialog, cmb13, gTyped.c_str());
+  SetDlgItemTextW(dialog, edt1, gTyped.c_str());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+}  // namespace
+
+void AnswerOpenDialog(const std::string& typed) {
+  gTyped = AnsiToWide(typed);
+  SetTimer(nullptr, 0, 100, &TypeIntoDialog);
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+std::string Ansi(const wchar_t* text) { return wintest::Ansi(text); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+EchoAssociations::EchoAssociations(const std::string& program) {
+  for (const std::string extension : {".txt", ".htm"}) {
+    FSaved.emplace_back(extension, ReadDefault(extension));
+    SetDefault(extension, kEchoClass);
+  }
+  SetDefault(std::string(kEchoClass) + "\\shell\\open\\command", "\"" + program + "\" %1");
+}
+
+EchoAssociations::~EchoAssociations() {
+  for (const auto& [extension, value] : FSaved) {
+    if (value.empty()) {
+      RegDeleteKeyA(HKEY_CLASSES_ROOT, extension.c_str());
+    } else {
+      SetDefault(extension, value);
+    }
+  }
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kEchoClass) + "\\shell\\open\\command").c_str());
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kEchoClass) + "\\shell\\open").c_str());
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kEchoClass) + "\\shell").c_str());
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, kEchoClass);
+}
+
+void MainFormTest::SetUp() {
+  SetErrorBoxHook([this](const std::string& message) { errorBoxes.push_back(message); });
+  RemoveSettings();
+  echoFile = folder / "echo.txt";
+  echoProgram = GetAppDir() + "param_echo.exe";
+  SetEnvironmentVariableA("ZARN_ECHO_FILE", echoFile.c_str());
+}
+
+void MainFormTest::TearDown() {
+  FForm.reset();
+  Pump();
+  SetErrorBoxHook(nullptr);
+  EXPECT_EQ(std::vector<std::string>{}, errorBoxes) << "messages shown in the error box";
+  RemoveSettings();
+}
+
+TMainForm& MainFormTest::Open(std::vector<std::string> parameters) {
+  FForm = std::make_unique<TMainForm>(std::move(parameters));
+  FForm->Create(false);
+  FLogFile = FForm->Manager().LogFileName();
+  FLogSizeAtOpen = FileSize(FLogFile);
+  ShowWindow(FForm->Handle(), SW_SHOW);
+  Pump();
+  return *FForm;
+}
+
+void MainFormTest::Close() {
+  FForm.reset();
+  Pump();
+}
+
+std::string MainFormTest::Schedule(const std::string& name, const std::vector<TTaskSpec>& tasks) {
+  std::string xml = "<?xml version='1.0' encoding='Shift_JIS'?>\r\n<zarntab version='1.1'>\r\n";
+  for (const TTaskSpec& task : tasks) {
+    xml += "<task name='" + task.name + "'><command>" + echoProgram + "</command><parameter>" +
+           task.parameter + "</parameter><minute>" + task.minute + "</minute></task>\r\n";
+  }
+  xml += "</zarntab>\r\n";
+  const std::string path = folder / name;
+  wintest::WriteBytes(path, xml);
+  return path;
+}
+
+std::vector<std::string> MainFormTest::NewLogLines() const {
+  const std::string text = wintest::ReadBytes(FLogFile);
+  return Lines(text.substr(std::min(FLogSizeAtOpen, text.size())));
+}
+
+std::vector<std::string> MainFormTest::EchoLines(size_t count) const {
+  std::vector<std::string> lines;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (GetFileAttributesA(echoFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      lines = Lines(wintest::ReadBytes(echoFile));
+      if (lines.size() >= count) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return lines;
+}
+
+std::string MainFormTest::SettingsText() const {
+  std::string text = wintest::ReadBytes(SettingsFileName());
+  // Windows puts a blank line between sections, Wine does not.
+  for (size_t blank; (blank = text.find("\r\n\r\n")) != std::string::npos;) text.erase(blank, 2);
+  return text;
+}
+
+void MainFormTest::WriteSettings(const std::string& text) const { wintest::WriteBytes(SettingsFileName(), text); }
+
+void MainFormTest::Choose(const TMenuItem* item) {
+  ASSERT_NE(nullptr, item);
+  // Through the window procedure, where errors become error boxes.
+  SendMessageW(FForm->Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
+}
+
+std::string MainFormTest::Title() const { return GetTitleText(); }
+
+}  // namespace zarn::maintest

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/cron_task.h"
+#include "engine/format.h"
+#include "main_form_fixture.h"
+#include "ui/framework/wait_cursor.h"
+
+namespace zarn::maintest {
+
+namespace {
+
+class MainScheduleTest : public MainFormTest {
+ protected:
+  // The schedule actions' enabled states, in the order config, start, run.
+  static std::vector<bool> ScheduleActions(const TMainForm& form) {
+    return {form.ActionConfig.Enabled(), form.ActionZarnStart.Enabled(), form.ActionExecuteCurrentTask.Enabled()};
+  }
+  // A double-click on the middle of a cell, as the mouse sends it.
+  static void DoubleClick(TStringGridX& grid, int col, int row) {
+    const RECT cell = grid.CellRect(col, row);
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    SendMessageW(grid.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(grid.Handle(), WM_LBUTTONUP, 0, at);
+    SendMessageW(grid.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(grid.Handle(), WM_LBUTTONUP, 0, at);
+  }
+  std::string NowText() { return system.DateTimeText(system.Now()); }
+  Win32System system;
+};
+
+TEST_F(MainScheduleTest, AFailedOpenLeavesNoScheduleAndKeepsTheCaption) {
+  const std::string good = Schedule("good.xml", {{"one"}, {"two"}});
+  const std::string broken = folder / "broken.xml";
+  wintest::WriteBytes(broken, "<?xml version='1.0'?><other/>");
+  const std::string missing = folder / "missing.xml";
+  for (const std::string& bad : {missing, broken}) {
+    TMainForm& form = Open({good});
+    ASSERT_EQ("two", form.Grid.Cells(1, 2));
+    const std::string caption = form.Caption();
+    try {
+      form.OpenScheduleFile(bad);
+      ADD_FAILURE() << "no error for " << bad;
+    } catch (const std::exception& error) {
+      if (bad == missing) {
+        EXPECT_EQ(Format(Ansi(L"設定ファイル[%s]は見つかりませんでした。").c_str(), missing.c_str()), error.what());
+      }
+    }
+    EXPECT_EQ("", form.ScheduleFileName());
+    EXPECT_EQ((std::vector<bool>{false, false, false}), ScheduleActions(form));
+    EXPECT_FALSE(form.Grid.Visible());
+    EXPECT_EQ("", form.Grid.Cells(1, 2));
+    EXPECT_EQ(caption, form.Caption());
+    Close();
+  }
+}
+
+TEST_F(MainScheduleTest, StartAndStopShowTheStateOnEveryClientAndInTheTip) {
+  const std::string schedule = Schedule("run.xml", {{"one"}});
+  TMainForm& form = Open({schedule});
+  EXPECT_EQ(L"開始", form.ZarnStartBtn.Caption());
+
+  const std::string before = NowText();
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  const std::string after = NowText();
+  EXPECT_TRUE(form.Manager().Enabled());
+  EXPECT_EQ(crDefault, ScreenCursor());
+  EXPECT_EQ(L"停止", form.ZarnStartBtn.Caption());
+  EXPECT_EQ(L"停止", form.N2->Caption());
+  EXPECT_EQ(L"停止", form.ppmLBZarnStart->Caption());
+  const std::string running = Title() + Ansi(L" [ 実行中 ") + schedule + " (start ";
+  EXPECT_TRUE(form.Caption() == running + before + ") ]" || form.Caption() == running + after + ") ]")
+      << form.Caption();
+  EXPECT_EQ(form.Caption().substr(0, 62), form.TrayIcon->TipHelp());
+
+  Choose(form.ppmLBZarnStart);
+  EXPECT_FALSE(form.Manager().Enabled());
+  EXPECT_EQ(L"開始", form.ZarnStartBtn.Caption());
+  EXPECT_EQ(0u, form.Caption().find(Title() + Ansi(L" [ 停止中 ") + schedule + " (stop "));
+}
+
+TEST_F(MainScheduleTest, OpeningFromTheDialogWhileRunningStopsFirstAndStaysStopped) {
+  const std::string first = Schedule("first.xml", {{"one"}});
+  const std::string second = Schedule("second.xml", {{"two"}});
+  TMainForm& form = Open({first, "--auto-start"});
+  ASSERT_TRUE(form.Manager().Enabled());
+
+  AnswerOpenDialog(second.substr(0, second.size() - 4));  // typed without ".xml"
+  Choose(form.FileOpenItem);
+  EXPECT_FALSE(form.Manager().Enabled());
+  EXPECT_EQ(L"開始", form.ActionZarnStart.Caption());
+  EXPECT_EQ(second, form.ScheduleFileName());
+  EXPECT_EQ(Title() + " [ " + second + " ]", form.Caption());
+  EXPECT_EQ("two", form.Grid.Cells(1, 1));
+}
+
+TEST_F(MainScheduleTest, ATypedNameOfNoFileIsReportedWithTheExtensionAdded) {
+  const std::string first = Schedule("first.xml", {{"one"}});
+  TMainForm& form = Open({first});
+  const std::string caption = form.Caption();
+  AnswerOpenDialog(folder / "nothing");
+  Choose(form.FileOpenItem);
+  ASSERT_EQ(1u, errorBoxes.size());
+  EXPECT_EQ(Format(Ansi(L"設定ファイル[%s]は見つかりませんでした。").c_str(), (folder / "nothing.xml").c_str()),
+            errorBoxes[0]);
+  errorBoxes.clear();
+  EXPECT_EQ((std::vector<bool>{false, false, false}), ScheduleActions(form));
+  EXPECT_FALSE(form.Grid.Visible());
+  EXPECT_EQ(caption, form.Caption());
+}
+
+TEST_F(MainScheduleTest, TheStatusBarShowsTheLastCheckOrTheLastRun) {
+  const std::string schedule = Schedule("status.xml", {{"first", "one"}, {"second", "two"}});
+  TMainForm& form = Open({schedule});
+
+  const std::string before = NowText();
+  SendMessageW(form.Handle(), WM_TASKS_UPDATED, 0, 0);
+  const std::string after = NowText();
+  const std::string checked = form.StatusBar.PanelText(0);
+  EXPECT_TRUE(checked == before + ": checked" || checked == after + ": checked") << checked;
+  EXPECT_EQ("", form.StatusBar.PanelText(1));
+
+  // A double-click on a data row runs its task while the scheduler is stopped.
+  DoubleClick(form.Grid, 1, 2);
+  ASSERT_FALSE(form.Manager().Enabled());
+  EXPECT_EQ((std::vector<std::string>{"two"}), EchoLines(1));
+  const TCronTask* task = form.Manager().GetLastTask();
+  ASSERT_NE(nullptr, task);
+  EXPECT_EQ("second", task->Name());
+  EXPECT_EQ(1, task->RunCount());
+  EXPECT_EQ(system.DateTimeText(task->LastRun()) + ": second executed.", form.StatusBar.PanelText(0));
+  EXPECT_EQ(task->GetResultText(), form.StatusBar.PanelText(1));
+  EXPECT_FALSE(form.StatusBar.PanelText(1).empty());
+  EXPECT_EQ("0:1/1", form.Grid.Cells(2, 2));
+}
+
+TEST_F(MainScheduleTest, RunningTheSelectionWithoutATaskDoesNothing) {
+  const std::string empty = Schedule("empty.xml", {});
+  TMainForm& form = Open({empty});
+  const std::string status = form.StatusBar.PanelText(0);
+  form.ActionExecuteCurrentTaskExecute();
+  DoubleClick(form.Grid, 1, 0);
+  EXPECT_EQ(nullptr, form.Manager().GetLastTask());
+  EXPECT_EQ(status, form.StatusBar.PanelText(0));
+}
+
+TEST_F(MainScheduleTest, SelectingACellEnablesRunningByTheRowBeingLeft) {
+  const std::string schedule = Schedule("select.xml", {{"one"}, {"two"}});
+  TMainForm& form = Open({schedule});
+  form.ActionExecuteCurrentTask.SetEnabled(false);
+  const RECT cell = form.Grid.CellRect(1, 2);
+  SendMessageW(form.Grid.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 2, cell.top + 2));
+  SendMessageW(form.Grid.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+  EXPECT_EQ(2, form.Grid.Row());
+  EXPECT_TRUE(form.ActionExecuteCurrentTask.Enabled());
+}
+
+}  // namespace
+
+}  // namespace zarn::maintest

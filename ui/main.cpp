@@ -1,0 +1,159 @@
+#include "ui/main.h"
+
+#include "engine/cron_task.h"
+#include "engine/errors.h"
+#include "engine/format.h"
+#include "platform/VerRes.h"
+#include "platform/ansi_path.h"
+#include "platform/ansi_text.h"
+#include "platform/module_path.h"
+
+namespace zarn {
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::string SettingsFileName() { return ChangeFileExt(ExecutablePath(), ".ini"); }
+
+TMainForm::TMainForm(std::vector<std::string> parameters)
+    : ActionFileOpen(L"開く(&O)", {'O', FCONTROL}, [this] { ActionFileOpenExecute(); }),
+      ActionZarnStart(L"開始", {'S', FALT}, [this] { ActionZarnStartExecute(); }),
+      ActionExecuteCurrentTask(L"選択中のﾀｽｸを実行", {}, [this] { ActionExecuteCurrentTaskExecute(); }),
+      ActionConfig(L"設定編集", {}, [this] { ActionConfigExecute(); }),
+      ActionExit(L"終了(&X)", {VK_F4, FALT}, [this] { ActionExitExecute(); }),
+      ActionShowLog(L"ﾛｸﾞﾌｧｲﾙ", {'L', FALT}, [this] { ActionShowLogExecute(); }),
+      ActionSetLogLevelToInfo(L"info", {}, [this] { ActionSetLogLevelToInfoExecute(); }),
+      ActionSetLogLevelToDebug(L"debug", {}, [this] { ActionSetLogLevelToDebugExecute(); }),
+      ActionLogWriteToEventLog(L"ｲﾍﾞﾝﾄﾛｸﾞに記録", {}, [this] { ActionLogWriteToEventLogExecute(); }),
+      ActionHelp(L"ﾍﾙﾌﾟ(&H)...", {VK_F1, 0}, [this] { ActionHelpExecute(); }),
+      ActionShowMainForm(L"ｳｲﾝﾄﾞｳ表示切替", {}, [this] { ActionShowMainFormExecute(); }),
+      FParameters(std::move(parameters)) {}
+
+TMainForm::~TMainForm() {
+  // FormDestroy needs the whole object: destroy the window while it is.
+  if (Handle()) DestroyWindow(Handle());
+}
+
+void TMainForm::Create(bool mainForm) {
+  TCreateArgs args;
+  args.x = Scale(189);
+  args.y = Scale(107);
+  args.width = Scale(386);
+  args.height = Scale(234);
+  args.text = L"Zarn";
+  CreateForm(args, mainForm);
+}
+
+std::string TMainForm::Now() const {
+  auto& system = const_cast<Win32System&>(FSystem);
+  return system.DateTimeText(system.Now());
+}
+
+void TMainForm::FormCreate() {
+  FSystem.SetOwner(Handle());
+  SetFont(L"ＭＳ Ｐゴシック", 12, SHIFTJIS_CHARSET);
+  CreateMenus();
+  CreateControls();
+  CreateTrayIcon();
+
+  SetCaption(GetTitleText());
+  FIniFile = std::make_unique<TIniFile>(SettingsFileName());
+  ReadBounds();
+  TrayIcon->SetTipHelp(Caption());
+  FManager = std::make_unique<TZarnManage>(FSystem);
+  View = std::make_unique<TTaskListView>(Grid, *FManager);
+  View->SetUpColumns();
+  SetLogLevel(static_cast<std::uint8_t>(FIniFile->ReadInteger("Default", "LogLevel", 0)));
+  const bool toEventLog = FIniFile->ReadBool("Default", "LogWriteToEventLogItem", true);
+  FManager->SetWriteToEventLog(toEventLog);
+  ActionLogWriteToEventLog.SetChecked(toEventLog);
+  SetScheduleLoaded(false);
+}
+
+void TMainForm::FormShow() {
+  // Showing the window again from the icon's menu repeats nothing.
+  if (FCommandLineHandled) return;
+  FCommandLineHandled = true;
+  HandleCommandLine();
+}
+
+void TMainForm::FormDestroy() {
+  // The icon goes while its callback window still exists.
+  struct TRelease {
+    TMainForm& form;
+    ~TRelease() {
+      form.View.reset();
+      form.FManager.reset();
+      form.TrayIcon.reset();
+    }
+  } release{*this};
+  WriteSettings();
+  FIniFile.reset();
+}
+
+LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TASKS_UPDATED:
+      WMTasksUpdated();
+      return 0;
+    case WM_TASKS_RELOADED:
+      WMTasksReloaded();
+      return 0;
+    default:
+      return TForm::WndProc(message, wParam, lParam);
+  }
+}
+
+void TMainForm::OpenScheduleFile(const std::string& path) {
+  SetScheduleLoaded(false);
+  try {
+    FScheduleFileName = path;
+    if (!IsFile(path)) {
+      throw Exception(Format(WideToAnsi(L"設定ファイル[%s]は見つかりませんでした。").c_str(), path.c_str()));
+    }
+    FManager->SetFileName(path);
+  } catch (...) {
+    FScheduleFileName.clear();
+    Grid.ClearCells(false, false);
+    Grid.SetVisible(false);
+    throw;
+  }
+}
+
+void TMainForm::SetScheduleLoaded(bool loaded) {
+  FScheduleLoaded = loaded;
+  ActionConfig.SetEnabled(loaded);
+  ActionZarnStart.SetEnabled(loaded);
+  ActionExecuteCurrentTask.SetEnabled(loaded);
+}
+
+void TMainForm::SetLogLevel(std::uint8_t level) {
+  FManager->SetLogLevel(static_cast<TLogLevel>(level));
+  ActionSetLogLevelToInfo.SetChecked(level == 0);
+  ActionSetLogLevelToDebug.SetChecked(level == 1);
+}
+
+void TMainForm::WMTasksUpdated() {
+  View->FillGrid();
+  if (const TCronTask* task = FManager->GetLastTask()) {
+    StatusBar.SetPanelText(0, Format("%s: %s executed.", FSystem.DateTimeText(task->LastRun()).c_str(),
+                                     task->Name().c_str()));
+  } else {
+    StatusBar.SetPanelText(0, Format("%s: %s", Now().c_str(), "checked"));
+  }
+  StatusBar.SetPanelText(1, FManager->GetLastResultText());
+}
+
+void TMainForm::WMTasksReloaded() {
+  SetCaption(Format("%s [ %s ]", GetTitleText().c_str(), FScheduleFileName.c_str()));
+  SetScheduleLoaded(true);
+  View->RebuildRows();
+}
+
+}  // namespace zarn

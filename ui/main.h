@@ -1,0 +1,156 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/zarn_manage.h"
+#include "platform/win32_system.h"
+#include "ui/GridX.h"
+#include "ui/TrayIcon.h"
+#include "ui/framework/action.h"
+#include "ui/framework/form.h"
+#include "ui/framework/ini_file.h"
+#include "ui/framework/label.h"
+#include "ui/framework/menu_item.h"
+#include "ui/framework/open_dialog.h"
+#include "ui/framework/panel.h"
+#include "ui/framework/popup_menu.h"
+#include "ui/framework/speed_button.h"
+#include "ui/framework/status_bar.h"
+#include "ui/task_list_view.h"
+
+namespace zarn {
+
+// The program's window: the task list of one schedule file, the start/stop
+// button, the status of the last check or run, the menus, the icon in the
+// notification area and the settings file beside the executable.
+class TMainForm : public TForm {
+ public:
+  // parameters: the command line after the program's name, ANSI.
+  explicit TMainForm(std::vector<std::string> parameters);
+  ~TMainForm() override;
+
+  // Creates the window (FormCreate runs); the main form ends the message
+  // loop when it is destroyed.
+  void Create(bool mainForm = true);
+
+  // Raises Exception when the file is missing or cannot be read; the window
+  // is then left without a schedule.
+  void OpenScheduleFile(const std::string& path);
+  void SetScheduleLoaded(bool loaded);
+  void SetLogLevel(std::uint8_t level);
+  void WMTasksUpdated();
+  void WMTasksReloaded();
+
+  void ActionFileOpenExecute();
+  void ActionZarnStartExecute();
+  void ActionExecuteCurrentTaskExecute();
+  void ActionConfigExecute();
+  void ActionExitExecute();
+  void ActionShowLogExecute();
+  void ActionSetLogLevelToInfoExecute();
+  void ActionSetLogLevelToDebugExecute();
+  void ActionLogWriteToEventLogExecute();
+  void ActionHelpExecute();
+  void ActionShowMainFormExecute();
+  void GridSelectCell(TStringGrid& sender, TSelectCellEvent& event);
+  void AboutItemClick();
+
+  TZarnManage& Manager() const { return *FManager; }
+  TIniFile& IniFile() const { return *FIniFile; }
+  const std::string& ScheduleFileName() const { return FScheduleFileName; }
+  bool ScheduleLoaded() const { return FScheduleLoaded; }
+
+  // --- Actions ---
+  TAction ActionFileOpen;
+  TAction ActionZarnStart;
+  TAction ActionExecuteCurrentTask;
+  TAction ActionConfig;
+  TAction ActionExit;
+  TAction ActionShowLog;
+  TAction ActionSetLogLevelToInfo;
+  TAction ActionSetLogLevelToDebug;
+  TAction ActionLogWriteToEventLog;
+  TAction ActionHelp;
+  TAction ActionShowMainForm;
+
+  // --- Controls ---
+  TPanel TopPanel;
+  TSpeedButton ZarnStartBtn{ActionZarnStart};
+  TLabel Label1;
+  TStatusBar StatusBar;
+  TStringGridX Grid;
+  TOpenDialog OpenDialog;
+
+  // --- Menus; each item is owned by its menu ---
+  TMainMenu MainMenu1;
+  TPopupMenu ppmLB;
+  TPopupMenu ppm;
+  TMenuItem* FileMenu = nullptr;
+  TMenuItem* FileOpenItem = nullptr;
+  TMenuItem* N2 = nullptr;
+  TMenuItem* FileExecuteCurrentTaskItem = nullptr;
+  TMenuItem* N3 = nullptr;
+  TMenuItem* ExitItem = nullptr;
+  TMenuItem* LogMenu = nullptr;
+  TMenuItem* ActionShowLog1 = nullptr;
+  TMenuItem* FileLogLevel = nullptr;
+  TMenuItem* llInfoItem = nullptr;
+  TMenuItem* llDebugItem = nullptr;
+  TMenuItem* FileLogWriteToEventLogItem = nullptr;
+  TMenuItem* HelpMenu = nullptr;
+  TMenuItem* HelpItem = nullptr;
+  TMenuItem* AboutItem = nullptr;
+  TMenuItem* ppmLBZarnStart = nullptr;
+  TMenuItem* ppmLBShowLog = nullptr;
+  TMenuItem* ppmLBExit = nullptr;
+  TMenuItem* ppmLBShowMainForm = nullptr;
+  TMenuItem* ppmExecuteCurrentTask = nullptr;
+
+  std::unique_ptr<TTrayIcon> TrayIcon;
+  std::unique_ptr<TTaskListView> View;
+
+ protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormDestroy() override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnSize(int width, int height) override;
+
+ private:
+  // main_menus.cpp
+  void CreateMenus();
+  // main_layout.cpp
+  void CreateControls();
+  void CreateTrayIcon();
+  // main_settings.cpp
+  void ReadBounds();
+  void WriteSettings();
+  // main_command_line.cpp
+  void HandleCommandLine();
+
+  std::string Now() const;
+
+  std::vector<std::string> FParameters;
+  bool FCommandLineHandled = false;
+  Win32System FSystem;
+
+  std::unique_ptr<TZarnManage> FManager;
+  std::unique_ptr<TIniFile> FIniFile;
+  std::string FScheduleFileName;
+  bool FScheduleLoaded = false;
+};
+
+// The settings file of the running executable: its path with ".ini".
+std::string SettingsFileName();
+
+// A path as one parameter for a launched program: in double quotes when it
+// holds a space, so that programs which split their parameters at spaces
+// still see one file.
+std::string PathParameter(const std::string& path);
+
+}  // namespace zarn

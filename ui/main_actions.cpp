@@ -1,0 +1,84 @@
+#include "ui/main.h"
+
+#include "engine/cron_task.h"
+#include "engine/format.h"
+#include "platform/Utils.h"
+#include "platform/VerRes.h"
+#include "platform/ansi_text.h"
+#include "ui/framework/wait_cursor.h"
+
+namespace zarn {
+
+std::string PathParameter(const std::string& path) {
+  if (path.find(' ') == std::string::npos) return path;
+  return "\"" + path + "\"";
+}
+
+void TMainForm::ActionFileOpenExecute() {
+  if (!OpenDialog.Execute(Handle())) return;
+  if (FManager->Enabled()) ActionZarnStartExecute();
+  OpenScheduleFile(OpenDialog.FileName());
+}
+
+void TMainForm::ActionZarnStartExecute() {
+  TWaitCursor wait;
+  std::string caption;
+  if (!FManager->Enabled()) {
+    ActionZarnStart.SetCaption(L"停止");
+    caption = Format(WideToAnsi(L"%s [ 実行中 %s (start %s) ]").c_str(), GetTitleText().c_str(),
+                     FScheduleFileName.c_str(), Now().c_str());
+  } else {
+    ActionZarnStart.SetCaption(L"開始");
+    caption = Format(WideToAnsi(L"%s [ 停止中 %s (stop %s) ]").c_str(), GetTitleText().c_str(),
+                     FScheduleFileName.c_str(), Now().c_str());
+  }
+  SetCaption(caption);
+  TrayIcon->SetTipHelp(caption);
+  FManager->SetEnabled(!FManager->Enabled());
+}
+
+void TMainForm::ActionExecuteCurrentTaskExecute() {
+  // A row without a task (no tasks, or rows of a list that is gone) runs nothing.
+  TCronTask* task = View->GetSelectedTask();
+  if (!task) return;
+  task->Execute();
+  FManager->SetLastTask(task);
+  WMTasksUpdated();
+}
+
+void TMainForm::ActionConfigExecute() {
+  const std::string editor = FindAssociatedApp("txt");
+  const std::string directory = GetAppDir();
+  ShellRun(editor, PathParameter(FScheduleFileName), directory, SW_SHOW);
+}
+
+void TMainForm::ActionExitExecute() { Close(); }
+
+void TMainForm::ActionShowLogExecute() {
+  const std::string log = FManager->LogFileName();
+  const std::string editor = FindAssociatedApp("txt");
+  ShellRun(editor, PathParameter(log), "", SW_SHOW);
+}
+
+void TMainForm::ActionSetLogLevelToInfoExecute() { SetLogLevel(0); }
+
+void TMainForm::ActionSetLogLevelToDebugExecute() { SetLogLevel(1); }
+
+void TMainForm::ActionLogWriteToEventLogExecute() {
+  ActionLogWriteToEventLog.SetChecked(!ActionLogWriteToEventLog.Checked());
+  FManager->SetWriteToEventLog(ActionLogWriteToEventLog.Checked());
+}
+
+void TMainForm::ActionHelpExecute() {
+  const std::string page = GetAppDir() + "doc\\index.html";
+  const std::string browser = GetBrowser();
+  ShellRun(browser, PathParameter(page), "", SW_SHOW);
+}
+
+void TMainForm::ActionShowMainFormExecute() { SetVisible(!Visible()); }
+
+void TMainForm::GridSelectCell(TStringGrid& sender, TSelectCellEvent& /*event*/) {
+  ActionExecuteCurrentTask.SetEnabled(sender.Row() > 0);
+}
+
+}  // namespace zarn

@@ -1,0 +1,77 @@
+#include "ui/main.h"
+
+#include <commdlg.h>
+
+namespace zarn {
+
+namespace {
+
+TCreateArgs Child(HWND parent, int x, int y, int width, int height) {
+  TCreateArgs args;
+  args.parent = parent;
+  args.x = TForm::Scale(x);
+  args.y = TForm::Scale(y);
+  args.width = TForm::Scale(width);
+  args.height = TForm::Scale(height);
+  return args;
+}
+
+}  // namespace
+
+void TMainForm::CreateControls() {
+  TopPanel.Create(Child(Handle(), 0, 0, 386, 36));
+  ZarnStartBtn.Create(Child(TopPanel.Handle(), 5, 4, 76, 28));
+  TCreateArgs label = Child(TopPanel.Handle(), 95, 10, 271, 15);
+  label.text = L"実行回数 ｴﾗｰ：正常/ﾄｰﾀﾙ  ※実行ｴﾗｰ時は赤文字";
+  Label1.Create(label);
+
+  StatusBar.SetPanelWidths({Scale(250), Scale(300), Scale(50)});
+  StatusBar.Create(Child(Handle(), 0, 0, 0, 19));
+
+  Grid.SetFixedCols(1);
+  Grid.SetFixedRows(1);
+  Grid.SetDefaultRowHeight(Scale(15));
+  Grid.SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goRowSizing,
+                   goColSizing});
+  Grid.SetFont(LogFont());
+  TCreateArgs grid = Child(Handle(), 0, 36, 386, 150);
+  grid.style = WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL;
+  Grid.Create(grid);
+  Grid.SetPopupMenu(ppm.Handle());
+  Grid.OnDblClick = [this](TStringGrid&) { ActionExecuteCurrentTaskExecute(); };
+  Grid.OnSelectCell = [this](TStringGrid& sender, TSelectCellEvent& event) { GridSelectCell(sender, event); };
+
+  OpenDialog.DefaultExt = L"xml";
+  OpenDialog.Filter = L"設定ﾌｧｲﾙ(*.xml)|*.xml|全てのﾌｧｲﾙ|*.*";
+  OpenDialog.FilterIndex = 1;
+  // The chosen file need not exist: OpenScheduleFile names a missing one.
+  OpenDialog.Options = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+
+  for (const HWND control : {ZarnStartBtn.Handle(), Label1.Handle(), StatusBar.Handle()}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  }
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  OnSize(client.right, client.bottom);
+}
+
+void TMainForm::CreateTrayIcon() {
+  TrayIcon = std::make_unique<TTrayIcon>(this);
+  TrayIcon->ReadState();
+  TrayIcon->SetTipHelp("TipHelp");
+  TrayIcon->SetLBPopupMenu(&ppmLB);
+  TrayIcon->SetRBPopupMenu(&ppmLB);
+  TrayIcon->SetVisible(true);
+  TrayIcon->Loaded();
+}
+
+void TMainForm::OnSize(int width, int height) {
+  if (!TopPanel.Handle()) return;
+  const int top = Scale(36);
+  MoveWindow(TopPanel.Handle(), 0, 0, width, top, TRUE);
+  StatusBar.ParentResized();
+  const int bottom = height - StatusBar.Height();
+  MoveWindow(Grid.Handle(), 0, top, width, bottom > top ? bottom - top : 0, TRUE);
+}
+
+}  // namespace zarn

@@ -1,0 +1,39 @@
+#include "ui/main.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr char kPosition[] = "Position";
+constexpr char kDefault[] = "Default";
+
+}  // namespace
+
+void TMainForm::ReadBounds() {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const RECT created = Bounds();
+  // Only an edge beyond the screen is pulled back; nothing is raised.
+  int left = FIniFile->ReadInteger(kPosition, "Left", 0);
+  if (left >= screenWidth) left = 0;
+  int top = FIniFile->ReadInteger(kPosition, "Top", 0);
+  if (top >= screenHeight) top = 0;
+  int width = FIniFile->ReadInteger(kPosition, "Width", created.right - created.left);
+  if (width >= screenWidth) width = screenWidth - 10;
+  int height = FIniFile->ReadInteger(kPosition, "Height", created.bottom - created.top);
+  if (height >= screenHeight) height = screenHeight - 10;
+  SetBounds(left, top, width, height);
+}
+
+void TMainForm::WriteSettings() {
+  // A file made from nothing gets "Default" first, the order of these writes.
+  FIniFile->WriteInteger(kDefault, "LogLevel", FManager->LogLevel());
+  FIniFile->WriteBool(kDefault, "LogWriteToEventLogItem", FManager->WriteToEventLog());
+  const RECT bounds = Bounds();
+  FIniFile->WriteInteger(kPosition, "Left", bounds.left);
+  FIniFile->WriteInteger(kPosition, "Top", bounds.top);
+  FIniFile->WriteInteger(kPosition, "Width", bounds.right - bounds.left);
+  FIniFile->WriteInteger(kPosition, "Height", bounds.bottom - bounds.top);
+}
+
+}  // namespace zarn

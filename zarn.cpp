@@ -1,0 +1,41 @@
+// zarn.exe: the scheduler's window. Parameters: schedule files and
+// "--auto-start".
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ansi_text.h"
+#include "platform/error_box.h"
+#include "ui/main.h"
+
+namespace {
+
+std::vector<std::string> Parameters() {
+  std::vector<std::string> parameters;
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!arguments) return parameters;
+  for (int i = 1; i < count; ++i) parameters.push_back(zarn::WideToAnsi(arguments[i]));
+  LocalFree(arguments);
+  return parameters;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&classes);
+  zarn::TMainForm form(Parameters());
+  try {
+    form.Create();
+  } catch (...) {
+    zarn::ShowCurrentException();
+    return 1;
+  }
+  ShowWindow(form.Handle(), showCommand);
+  return zarn::TForm::RunMessageLoop(form);
+}
