@@ -15,4 +15,4 @@ if(benchmark_FOUND)
   target_link_libraries(zarn_bench PRIVATE zarn_native benchmark::benchmark_main)
 endif()
 
-include(${PROJECT_SOURCE_DIR}/tools/native_tools.cmake)
+include(${PROJECT_SOURCE_DIR}/tools/zarncheck/zarncheck.cmake)

@@ -28,5 +28,6 @@ endfunction()
 
 include(${PROJECT_SOURCE_DIR}/tests/platform/platform_tests.cmake)
 include(${PROJECT_SOURCE_DIR}/tests/ui/ui_tests.cmake)
-include(${PROJECT_SOURCE_DIR}/tools/windows_tools.cmake)
+include(${PROJECT_SOURCE_DIR}/tools/zarncheck/zarncheck.cmake)
+include(${PROJECT_SOURCE_DIR}/tools/zarnmark/zarnmark.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/zarn_program.cmake)

@@ -9,9 +9,7 @@ target_compile_options(param_echo PRIVATE ${ZARN_WARNINGS})
 
 zarn_windows_tests(main_tests ${PROJECT_SOURCE_DIR}/tests/main ${PROJECT_SOURCE_DIR}/resources/zarn.rc
   ${PROJECT_SOURCE_DIR}/tests/platform/temp_folder_fixture.cpp)
-if(TARGET main_tests)
-  add_dependencies(main_tests param_echo zarn zarnmark)
-endif()
+add_dependencies(main_tests param_echo zarn zarnmark)
 
 # The window's speed goals, timed side by side: run bench/zarn_window_bench.sh.
 add_executable(empty_window WIN32 ${PROJECT_SOURCE_DIR}/bench/empty_window.cpp)

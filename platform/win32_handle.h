@@ -48,29 +48,19 @@ class UniqueHandle {
   Handle FHandle = Traits::None();
 };
 
-struct FileHandleTraits {
-  using Handle = HANDLE;
-  static Handle None() { return INVALID_HANDLE_VALUE; }
-  static bool Close(Handle handle) { return CloseHandle(handle) != FALSE; }
-};
-
-// Threads, events and the other kernel objects whose "none" is null.
-struct KernelObjectTraits {
-  using Handle = HANDLE;
+// A kind of handle that is null when there is none and is closed by a call
+// that returns nonzero on success.
+template <typename THandle, auto CloseCall>
+struct NullableHandleTraits {
+  using Handle = THandle;
   static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return CloseHandle(handle) != FALSE; }
+  static bool Close(Handle handle) { return CloseCall(handle) != FALSE; }
 };
 
-struct FindHandleTraits {
-  using Handle = HANDLE;
-  static Handle None() { return INVALID_HANDLE_VALUE; }
-  static bool Close(Handle handle) { return FindClose(handle) != FALSE; }
-};
-
-struct WindowHandleTraits {
-  using Handle = HWND;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return DestroyWindow(handle) != FALSE; }
+// Files and searches, whose "none" is INVALID_HANDLE_VALUE.
+template <auto CloseCall>
+struct FileLikeHandleTraits : NullableHandleTraits<HANDLE, CloseCall> {
+  static HANDLE None() { return INVALID_HANDLE_VALUE; }
 };
 
 struct RegistryKeyTraits {
@@ -79,55 +69,25 @@ struct RegistryKeyTraits {
   static bool Close(Handle handle) { return RegCloseKey(handle) == ERROR_SUCCESS; }
 };
 
+using UniqueFileHandle = UniqueHandle<FileLikeHandleTraits<&CloseHandle>>;
+using UniqueFindHandle = UniqueHandle<FileLikeHandleTraits<&FindClose>>;
+// Threads, events and the other kernel objects whose "none" is null.
+using UniqueKernelObject = UniqueHandle<NullableHandleTraits<HANDLE, &CloseHandle>>;
+using UniqueWindow = UniqueHandle<NullableHandleTraits<HWND, &DestroyWindow>>;
+using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
 // Fonts, brushes, pens and bitmaps; an object must not be deleted while it
 // is selected into a DC (TSelectObject puts the previous one back first).
-template <typename THandle>
-struct GdiObjectTraits {
-  using Handle = THandle;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return DeleteObject(handle) != FALSE; }
-};
-
+using UniqueFont = UniqueHandle<NullableHandleTraits<HFONT, &DeleteObject>>;
+using UniqueBrush = UniqueHandle<NullableHandleTraits<HBRUSH, &DeleteObject>>;
+using UniquePen = UniqueHandle<NullableHandleTraits<HPEN, &DeleteObject>>;
+using UniqueBitmap = UniqueHandle<NullableHandleTraits<HBITMAP, &DeleteObject>>;
 // A menu from CreateMenu, CreatePopupMenu or a resource, destroyed with its
 // submenus. A menu attached to a window is destroyed by the window instead:
 // Release it then.
-struct MenuTraits {
-  using Handle = HMENU;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return DestroyMenu(handle) != FALSE; }
-};
-
+using UniqueMenu = UniqueHandle<NullableHandleTraits<HMENU, &DestroyMenu>>;
 // An icon of our own (CreateIcon, CopyIcon); never a shared system icon.
-struct IconTraits {
-  using Handle = HICON;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return DestroyIcon(handle) != FALSE; }
-};
-
-struct AcceleratorTableTraits {
-  using Handle = HACCEL;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return DestroyAcceleratorTable(handle) != FALSE; }
-};
-
-struct MemoryDCTraits {
-  using Handle = HDC;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return DeleteDC(handle) != FALSE; }
-};
-
-using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
-using UniqueKernelObject = UniqueHandle<KernelObjectTraits>;
-using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
-using UniqueWindow = UniqueHandle<WindowHandleTraits>;
-using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
-using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
-using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
-using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-using UniqueMenu = UniqueHandle<MenuTraits>;
-using UniqueIcon = UniqueHandle<IconTraits>;
-using UniqueAcceleratorTable = UniqueHandle<AcceleratorTableTraits>;
-using UniqueMemoryDC = UniqueHandle<MemoryDCTraits>;
+using UniqueIcon = UniqueHandle<NullableHandleTraits<HICON, &DestroyIcon>>;
+using UniqueAcceleratorTable = UniqueHandle<NullableHandleTraits<HACCEL, &DestroyAcceleratorTable>>;
+using UniqueMemoryDC = UniqueHandle<NullableHandleTraits<HDC, &DeleteDC>>;
 
 }  // namespace zarn

@@ -77,6 +77,24 @@ struct EventKind {
   static bool Alive(HANDLE event) { return WaitForSingleObject(event, 0) != WAIT_FAILED; }
 };
 
+// A scratch file that goes with its last handle; "none" is
+// INVALID_HANDLE_VALUE here, not null.
+struct FileKind {
+  using Owner = UniqueFileHandle;
+  static HANDLE Make() {
+    char folder[MAX_PATH + 1] = {};
+    char path[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof folder, folder);
+    GetTempFileNameA(folder, "zh", 0, path);
+    return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  }
+  static bool Alive(HANDLE file) {
+    DWORD flags = 0;
+    return GetHandleInformation(file, &flags) != FALSE;
+  }
+};
+
 template <typename Kind>
 class UniqueHandleTest : public ::testing::Test {
  protected:
@@ -91,7 +109,7 @@ class UniqueHandleTest : public ::testing::Test {
 };
 
 using Kinds = ::testing::Types<BitmapKind, FontKind, BrushKind, PenKind, MenuKind, MemoryDCKind,
-                               IconKind, EventKind, AcceleratorTableKind>;
+                               IconKind, EventKind, AcceleratorTableKind, FileKind>;
 TYPED_TEST_SUITE(UniqueHandleTest, Kinds);
 
 TYPED_TEST(UniqueHandleTest, OwnsOneHandleAndCannotBeCopied) {
