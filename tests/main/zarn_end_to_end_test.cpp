@@ -75,7 +75,7 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                              &process));
-  const UniqueHandle<FileHandleTraits> thread(process.hThread);
+  const UniqueKernelObject thread(process.hThread);
   struct TProcess {
     HANDLE handle;
     ~TProcess() {
