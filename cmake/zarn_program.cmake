@@ -11,10 +11,11 @@ zarn_windows_tests(main_tests ${PROJECT_SOURCE_DIR}/tests/main ${PROJECT_SOURCE_
   ${PROJECT_SOURCE_DIR}/tests/platform/temp_folder_fixture.cpp)
 add_dependencies(main_tests param_echo zarn zarnmark)
 
-# The window's speed goals, timed side by side: run bench/zarn_window_bench.sh.
-add_executable(empty_window WIN32 ${PROJECT_SOURCE_DIR}/bench/empty_window.cpp)
+# The window's speed goals, timed side by side: run bench/zarn_window_bench.sh
+# (bench/window/ holds Windows programs, apart from the native benchmarks).
+add_executable(empty_window WIN32 ${PROJECT_SOURCE_DIR}/bench/window/empty_window.cpp)
 target_compile_options(empty_window PRIVATE ${ZARN_WARNINGS})
-add_executable(zarn_window_bench ${PROJECT_SOURCE_DIR}/bench/zarn_window_bench.cpp
+add_executable(zarn_window_bench ${PROJECT_SOURCE_DIR}/bench/window/zarn_window_bench.cpp
   ${PROJECT_SOURCE_DIR}/resources/zarn.rc)
 target_compile_options(zarn_window_bench PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZARN_WARNINGS}>)
 target_link_libraries(zarn_window_bench PRIVATE zarn_ui psapi)

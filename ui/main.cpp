@@ -7,17 +7,9 @@
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/module_path.h"
+#include "platform/win32_files.h"
 
 namespace zarn {
-
-namespace {
-
-bool IsFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
 
 std::string SettingsFileName() { return ChangeFileExt(ExecutablePath(), ".ini"); }
 
@@ -50,10 +42,7 @@ void TMainForm::Create(bool mainForm) {
   CreateForm(args, mainForm);
 }
 
-std::string TMainForm::Now() const {
-  auto& system = const_cast<Win32System&>(FSystem);
-  return system.DateTimeText(system.Now());
-}
+std::string TMainForm::Now() { return FSystem.DateTimeText(FSystem.Now()); }
 
 void TMainForm::FormCreate() {
   FSystem.SetOwner(Handle());
@@ -114,7 +103,7 @@ void TMainForm::OpenScheduleFile(const std::string& path) {
   SetScheduleLoaded(false);
   try {
     FScheduleFileName = path;
-    if (!IsFile(path)) {
+    if (!FileExists(path)) {
       throw Exception(Format(WideToAnsi(L"設定ファイル[%s]は見つかりませんでした。").c_str(), path.c_str()));
     }
     FManager->SetFileName(path);
@@ -140,6 +129,8 @@ void TMainForm::SetLogLevel(std::uint8_t level) {
 }
 
 void TMainForm::WMTasksUpdated() {
+  // Nothing is left to show once FormDestroy has let the manager go.
+  if (!View || !FManager) return;
   View->FillGrid();
   if (const TCronTask* task = FManager->GetLastTask()) {
     StatusBar.SetPanelText(0, Format("%s: %s executed.", FSystem.DateTimeText(task->LastRun()).c_str(),
@@ -151,6 +142,7 @@ void TMainForm::WMTasksUpdated() {
 }
 
 void TMainForm::WMTasksReloaded() {
+  if (!View || !FManager) return;
   SetCaption(Format("%s [ %s ]", GetTitleText().c_str(), FScheduleFileName.c_str()));
   SetScheduleLoaded(true);
   View->RebuildRows();

@@ -133,7 +133,8 @@ class TMainForm : public TForm {
   // main_command_line.cpp
   void HandleCommandLine();
 
-  std::string Now() const;
+  // The current time as the default date-time text.
+  std::string Now();
 
   std::vector<std::string> FParameters;
   bool FCommandLineHandled = false;

@@ -1,6 +1,7 @@
 #include "ui/main.h"
 
 #include "engine/format.h"
+#include "platform/win32_files.h"
 
 namespace zarn {
 
@@ -17,11 +18,6 @@ bool IsAutoStart(const std::string& parameter) {
   return true;
 }
 
-bool IsExistingFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 void TMainForm::HandleCommandLine() {
@@ -32,7 +28,7 @@ void TMainForm::HandleCommandLine() {
     FManager->Logger(Format("#%d: %s", static_cast<int>(i + 1), parameter.c_str()));
     if (IsAutoStart(parameter)) {
       autoStart = true;
-    } else if (IsExistingFile(parameter)) {
+    } else if (FileExists(parameter)) {
       path = parameter;
     }
   }
