@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The distribution as a user gets it: scripts/package builds the zip, which
+# must hold the 32-bit programs, the help page with everything it links, the
+# example schedule and the read-me; unpacked into a folder whose path has a
+# space and Japanese characters, the programs run from there (the x86_64
+# build of the same files where 32-bit Wine cannot run) and keep their INI,
+# their log folder and their help page beside the executable, whatever the
+# current folder.
+#
+# Usage: package_test.sh BUILD_ROOT   (holding win32/ and, for wine64, win64/)
+set -u
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+failed=0
+fail() {
+  echo "FAIL $1: $2"
+  failed=$((failed + 1))
+}
+
+# --- The archive ---
+zip=$(ZARN_BUILD_DIR="$build" "$root/scripts/package" "$scratch/dist" | tail -n 1)
+version=$("$root/scripts/version")
+name="zarn-$version"
+[ "$(basename "$zip")" = "$name.zip" ] || fail archive "named $(basename "$zip"), expected $name.zip"
+listing=$(unzip -Z1 "$zip" 2>/dev/null)
+for entry in zarn.exe zarncheck.exe zarnmark.exe zarntab.xml readme.txt doc/index.html \
+  $(grep -oE '(src|href)="[^"#:]+"' "$root/doc/index.html" | sed -E 's/^[a-z]+="(.*)"$/doc\/\1/' | sort -u); do
+  grep -qxF "$name/$entry" <<<"$listing" || fail contents "no $name/$entry in the archive"
+done
+[ -z "$(grep -v "^$name/" <<<"$listing")" ] || fail contents "entries outside $name/"
+
+folder="$scratch/ザーン 試験/$name"
+mkdir -p "$scratch/ザーン 試験"
+unzip -q "$zip" -d "$scratch/ザーン 試験" || fail unpack "unzip failed"
+for program in zarn zarncheck zarnmark; do
+  file "$folder/$program.exe" | grep -q 'PE32 executable.*Intel 80386' ||
+    fail contents "$program.exe is not the 32-bit program: $(file -b "$folder/$program.exe")"
+done
+for text in readme.txt zarntab.xml; do
+  [ "$(grep -c $'\r$' "$folder/$text")" = "$(wc -l <"$folder/$text")" ] ||
+    fail contents "$text does not end every line in CR LF"
+done
+iconv -f CP932 -t UTF-8 "$folder/readme.txt" 2>/dev/null | grep -q "Zarn ver\.$version" ||
+  fail contents "readme.txt is not code page 932 text naming version $version"
+
+# --- The programs, run from the unpacked folder ---
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  loader=wine
+else
+  loader=/usr/lib/wine/wine64
+  for program in zarn zarncheck zarnmark; do
+    cp "$build/win64/$program.exe" "$folder/$program.exe"
+  done
+fi
+export WINEPREFIX="$scratch/wineprefix" WINEDEBUG=-all LC_ALL=ja_JP.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+xvfb=""
+cleanup() {
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 200 240); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      break
+    fi
+  done
+fi
+"$loader" wineboot -i >/dev/null 2>&1
+winpath() { "$loader" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# The help action hands the page to the program associated with ".htm":
+# here a batch file that writes down what it was given.
+cat >"$scratch/browser.bat" <<'BAT'
+@echo [%1] [%2]>> "%~dp0browser.txt"
+BAT
+cat >"$scratch/browser.reg" <<REG
+REGEDIT4
+
+[HKEY_CLASSES_ROOT\\.htm]
+@="zarntest.page"
+
+[HKEY_CLASSES_ROOT\\zarntest.page\\shell\\open\\command]
+@="\\"$(winpath "$scratch/browser.bat" | sed 's/\\/\\\\/g')\\" \\"%1\\""
+REG
+"$loader" regedit /S "$(winpath "$scratch/browser.reg")" >/dev/null 2>&1
+
+# Started from another folder, as a shortcut or a command prompt would.
+elsewhere="$scratch/elsewhere"
+mkdir -p "$elsewhere"
+cd "$elsewhere" || exit 1
+"$loader" "$(winpath "$folder/zarncheck.exe")" "$(winpath "$folder/zarntab.xml")" >check.out 2>&1
+status=$?
+[ $status = 0 ] || fail zarncheck "exit status $status on the example: $(iconv -f CP932 -t UTF-8 check.out)"
+
+# The first check comes at second 2 of the minute when started before it.
+while [ "$(date +%-S)" -lt 56 ]; do sleep 1; done
+"$loader" "$(winpath "$folder/zarn.exe")" "$(winpath "$folder/zarntab.xml")" --auto-start \
+  >/dev/null 2>&1 &
+zarn=$!
+log=""
+for _ in $(seq 75); do
+  log=$(ls "$folder"/log/*.log 2>/dev/null | tail -n 1)
+  [ -n "$log" ] && grep -q $'\t''OK, executed' "$log" && break
+  sleep 1
+done
+grep -q $'動作確認の印\tOK, executed' <(iconv -f CP932 -t UTF-8 "$log" 2>/dev/null) ||
+  fail log "no run of the example's mark task in $log"
+grep -q $'失敗する例\t' <(iconv -f CP932 -t UTF-8 "$log" 2>/dev/null) ||
+  fail log "no line of the example's failing task in $log"
+
+# F1 opens the help page beside the executable, its whole path one argument.
+window=$(xdotool search --sync --onlyvisible --name '^Zarn ver' 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+  fail help "no Zarn window"
+else
+  xdotool windowfocus --sync "$window" key F1 2>/dev/null
+  for _ in $(seq 20); do [ -s "$scratch/browser.txt" ] && break; sleep 0.5; done
+  expected="[\"$(winpath "$folder/doc/index.html")\"] []"
+  opened=$(iconv -f CP932 -t UTF-8 "$scratch/browser.txt" 2>/dev/null | tr -d '\r' | head -n 1)
+  [ "$opened" = "$expected" ] || fail help "the browser got '$opened', expected '$expected'"
+fi
+
+# Closing writes the INI beside the executable.
+"$loader" taskkill /im zarn.exe >/dev/null 2>&1
+for _ in $(seq 20); do kill -0 $zarn 2>/dev/null || break; sleep 0.5; done
+kill -0 $zarn 2>/dev/null && fail close "Zarn did not end on WM_CLOSE"
+grep -q '^\[Position\]' "$folder/zarn.ini" 2>/dev/null || fail ini "no zarn.ini with [Position] beside zarn.exe"
+grep -q '^LogLevel=0' "$folder/zarn.ini" 2>/dev/null || fail ini "no LogLevel=0 in zarn.ini"
+leftovers=$(ls "$elsewhere" | grep -vxE 'check.out|marks.txt')
+[ -z "$leftovers" ] || fail beside "written to the current folder instead: $leftovers"
+grep -q $'動作確認の印\t' <(iconv -f CP932 -t UTF-8 "$elsewhere/marks.txt" 2>/dev/null) ||
+  fail launch "the mark task left no line in the current folder's marks.txt"
+
+if [ $failed -gt 0 ]; then
+  echo "package: $failed check(s) failed"
+  exit 1
+fi
+echo "package: $(basename "$zip") unpacked into '$(basename "$(dirname "$folder")")' runs there"
