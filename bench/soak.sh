@@ -30,11 +30,12 @@ while [ $# -gt 0 ]; do
 done
 
 folder="$build/soak"
+zarn_build_dir="$build/win64"
+mkdir -p "$zarn_build_dir"
+source "$root/scripts/wine-settings"
 wine=/usr/lib/wine/wine64
+# A prefix of its own, booted on the real clock before the fast one starts.
 export WINEPREFIX="$build/soak-wineprefix"
-export WINEDEBUG=-all
-export LC_ALL=ja_JP.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export TZ=UTC
 
 # Simulated seconds since the epoch; under the wrapper `date` reads the

@@ -46,16 +46,17 @@ iconv -f CP932 -t UTF-8 "$folder/readme.txt" 2>/dev/null | grep -q "Zarn ver\.$v
   fail contents "readme.txt is not code page 932 text naming version $version"
 
 # --- The programs, run from the unpacked folder ---
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  loader=wine
-else
-  loader=/usr/lib/wine/wine64
+zarn_build_dir="$build/win32"
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  zarn_build_dir="$build/win64"
   for program in zarn zarncheck zarnmark; do
-    cp "$build/win64/$program.exe" "$folder/$program.exe"
+    cp "$zarn_build_dir/$program.exe" "$folder/$program.exe"
   done
 fi
-export WINEPREFIX="$scratch/wineprefix" WINEDEBUG=-all LC_ALL=ja_JP.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+source "$root/scripts/wine-settings"
+loader=$ZARN_WINE
+# A fresh prefix: the test's own file associations stay out of every other.
+export WINEPREFIX="$scratch/wineprefix"
 xvfb=""
 cleanup() {
   wineserver -k 2>/dev/null
