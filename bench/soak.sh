@@ -8,7 +8,9 @@
 #
 # Usage: bench/soak.sh [--hours H] [--speed X] [--start 'YYYY-MM-DD HH:MM:SS']
 #   --hours  simulated hours (default 24)
-#   --speed  simulated seconds per real second (default 60)
+#   --speed  simulated seconds per real second (default 40: a launch costs
+#            about 0.3 real seconds here, so a minute's launches end well
+#            inside that minute)
 #   --start  simulated start (default 2027-03-01 11:58:30, a Monday)
 # Exits non-zero when the report finds a missed, doubled or unexpected run.
 set -euo pipefail
@@ -16,7 +18,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZARN_BUILD_DIR:-$root/build}
 hours=24
-speed=60
+speed=40
 start='2027-03-01 11:58:30'
 inside=0
 while [ $# -gt 0 ]; do
@@ -53,8 +55,8 @@ if [ $inside = 1 ]; then
   # The edits land at second 30, half a minute away from any check.
   edit1=$(( (begin + hours * 1200) / 60 * 60 + 30 ))
   edit2=$(( (begin + hours * 2400) / 60 * 60 + 30 ))
-  "$wine" zarn.exe "$("$wine" winepath -w "$folder/schedule.xml" | tr -d '\r')" --auto-start \
-    >zarn.out 2>&1 &
+  # Wine's drive Z: is the root of the file system.
+  "$wine" zarn.exe "Z:${folder//\//\\}\\schedule.xml" --auto-start >zarn.out 2>&1 &
   zarn=$!
   for edit in "2 $edit1" "3 $edit2"; do
     set -- $edit
@@ -157,10 +159,12 @@ fi
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 
-echo "soak: $hours simulated hours from $start at x$speed (about $((hours * 3600 / speed / 60)) real minutes)"
+echo "soak: $hours simulated hours from $start at x$speed (about $((hours * 3600 / speed / 60 + 1)) real minutes)"
 real_start=$(date +%s)
-FAKETIME_DONT_RESET=1 faketime -f "@$start x$speed" \
-  bash "$0" --inside --hours "$hours" --speed "$speed" --start "$start"
+# The preloaded library has no 32-bit build; Wine's 32-bit helper says so.
+FAKETIME_DONT_RESET=1 timeout $((hours * 3600 / speed + 600)) faketime -f "@$start x$speed" \
+  bash "$0" --inside --hours "$hours" --speed "$speed" --start "$start" \
+  2> >(grep -v 'libfaketime.so.1.*cannot be preloaded' >&2)
 echo "soak: ran $(( $(date +%s) - real_start )) real seconds"
 
 python3 "$root/bench/soak_report.py" "$folder" | tee "$folder/report.txt"

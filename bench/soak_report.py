@@ -107,14 +107,15 @@ def main(folder):
     marks = read_marks(folder)
 
     # The scheduler starts just after the line of its last parameter; a start
-    # before second 2 checks that minute, a later one the next minute.
+    # before second 2 also checks that minute, and on the fast clock the
+    # start may slip past second 2, so the judged minutes begin after it.
     starts = [t for t, m in log if re.fullmatch(r"#\d+: --auto-start", m, re.I)]
     if not starts:
         print("no start line in the log: Zarn did not start")
         return 1
     started = starts[0]
-    first = floor_minute(started) + (MINUTE if started.second >= 2 else dt.timedelta(0))
-    unsure = {floor_minute(started)} if started.second == 1 else set()
+    first = floor_minute(started) + MINUTE
+    unsure = {floor_minute(started)}
     # The stop minute's launches may have been cut short: it is left out.
     last = floor_minute(stopped) - MINUTE
     window = []
@@ -140,22 +141,41 @@ def main(folder):
     def in_window(moment):
         return first <= floor_minute(moment) <= last and floor_minute(moment) not in unsure
 
-    seen = collections.Counter((name, floor_minute(t)) for name, t in marks if in_window(t))
-    # A launch whose mark lands in the next minute counts for its own minute.
+    # A mark comes after its minute's check, by the launches and log lines
+    # before it; a check held up (a reload at the debug level writes a line
+    # per part) can push it into a later minute. Each task's marks are
+    # matched in order to its expected minutes, a mark to the earliest open
+    # minute at most LATE_MINUTES before it.
+    late_minutes = 3
+    open_minutes = collections.defaultdict(list)
+    for name, minute in sorted(expected, key=lambda k: k[1]):
+        open_minutes[name].append(minute)
+    seen = collections.Counter()
+    unexpected = []
+    doubled = []
     late = 0
-    for key in list(seen):
-        name, minute = key
-        if key not in expected and (name, minute - MINUTE) in expected \
-                and seen[(name, minute - MINUTE)] == 0:
-            seen[(name, minute - MINUTE)] += seen.pop(key)
-            late += 1
+    for name, t in sorted(marks, key=lambda m: m[1]):
+        if not first <= floor_minute(t) <= last + late_minutes * MINUTE:
+            continue
+        pending = open_minutes[name]
+        while pending and pending[0] < floor_minute(t) - late_minutes * MINUTE:
+            pending.pop(0)
+        if pending and pending[0] <= floor_minute(t):
+            minute = pending.pop(0)
+            seen[(name, minute)] += 1
+            late += minute != floor_minute(t)
+        elif floor_minute(t) <= last and floor_minute(t) not in unsure:
+            key = (name, floor_minute(t))
+            (doubled if any(n == name and abs((m - key[1]).total_seconds()) <= 60 * late_minutes
+                            for n, m in seen) else unexpected).append(key)
     missed = sorted(k for k in expected if seen[k] == 0 and k[1] not in unsure)
-    doubled = sorted(k for k, n in seen.items() if n > 1)
-    unexpected = sorted(k for k in seen if k not in expected)
+    marked = sum(seen.values()) + len(doubled) + len(unexpected)
 
-    checks = [t for t, m in log if m == "check start" and in_window(t)]
-    check_minutes = {floor_minute(t) for t in checks}
-    unchecked = [m for m in window if m not in check_minutes and m not in unsure]
+    # A minute's check starts at its second 2, or later when held up; one
+    # that started after the last judged minute belongs to the stop minute.
+    checks = [t for t, m in log if m == "check start" and first <= t <= stopped]
+    checkable = int((floor_minute(stopped) - first) / MINUTE) + 1
+    unchecked = max(0, checkable - len(checks))
     run_lines = collections.Counter()
     failed_runs = []
     for t, m in log:
@@ -166,7 +186,15 @@ def main(folder):
             run_lines[name] += 1
         elif not text.startswith(("NOW IS THE TIME.", "Skipped.", "ar")):
             failed_runs.append((t, m))
-    reloads = [t for t, m in log if m.endswith(" was modified. reload.")]
+    # A reload is the reading that ends in the "modified" line; it starts in
+    # the check that saw the change.
+    reloads = []
+    reading = None
+    for t, m in log:
+        if m.endswith(" parse start."):
+            reading = t
+        elif m.endswith(" was modified. reload."):
+            reloads.append(reading)
     expected_reloads = [floor_minute(stamp) + MINUTE for _, stamp in edits]
     notable = [(t, m) for t, m in log
                if "not checked" in m or "checked as one" in m or "set back" in m
@@ -184,13 +212,12 @@ def main(folder):
     names = sorted({name for v in versions.values() for name, _ in v})
     print(f"simulated run: {started:%Y-%m-%d %H:%M:%S} to {stopped:%Y-%m-%d %H:%M:%S}; "
           f"minutes {first:%H:%M} to {last:%m-%d %H:%M} judged ({len(window)} minutes)")
-    print(f"minutes checked: {len(check_minutes)} of {len(window)} "
-          f"('check start' lines: {len(checks)})")
-    print(f"minutes missed: {len(unchecked)} without a check; "
+    print(f"minutes checked: {len(checks)} of {checkable}")
+    print(f"minutes missed: {unchecked} without a check; "
           f"{len(missed)} expected launches missing")
     print(f"tasks run twice in a minute: {len(doubled)}")
-    print(f"unexpected launches: {len(unexpected)}; marks a minute late: {late}")
-    print(f"launches: expected {sum(expected.values())}, marked {sum(seen.values())}, "
+    print(f"unexpected launches: {len(unexpected)}; marks that landed in a later minute: {late}")
+    print(f"launches: expected {sum(expected.values())}, marked {marked}, "
           f"logged as run {sum(run_lines.values())}; failed launches logged: {len(failed_runs)}")
     print(f"{'task':24} {'expected':>8} {'marked':>8} {'logged':>8}")
     for name in names:
@@ -209,7 +236,7 @@ def main(folder):
         print(f"  log: {t:%Y-%m-%d %H:%M:%S} {m}")
 
     reloads_ok = [floor_minute(t) for t in reloads] == expected_reloads
-    counts_ok = sum(expected.values()) == sum(seen.values()) == sum(run_lines.values())
+    counts_ok = sum(expected.values()) == marked == sum(run_lines.values())
     good = (not missed and not doubled and not unexpected and not unchecked and not failed_runs
             and not notable and counts_ok and reloads_ok and window)
     print("result: " + ("nothing missed, nothing doubled, every launch accounted for"
