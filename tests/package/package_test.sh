@@ -103,11 +103,29 @@ cd "$elsewhere" || exit 1
 status=$?
 [ $status = 0 ] || fail zarncheck "exit status $status on the example: $(iconv -f CP932 -t UTF-8 check.out)"
 
-# The first check comes at second 2 of the minute when started before it.
-while [ "$(date +%-S)" -lt 56 ]; do sleep 1; done
+# Started at second 30 to 44: time for the help page before the first
+# check, at second 2 of the next minute.
+while [ "$(date +%-S)" -lt 30 ] || [ "$(date +%-S)" -ge 45 ]; do sleep 1; done
 "$loader" "$(winpath "$folder/zarn.exe")" "$(winpath "$folder/zarntab.xml")" --auto-start \
   >/dev/null 2>&1 &
 zarn=$!
+# F1 opens the help page beside the executable, its whole path one argument.
+# Pressed before the first check: the console windows of the launches that
+# follow take the keyboard.
+window=$(xdotool search --sync --onlyvisible --name '^Zarn ver' 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+  fail help "no Zarn window"
+else
+  # Wine takes the focus a moment after the X server gives it.
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$window" sleep 0.5 key F1 2>/dev/null
+    for _ in $(seq 10); do [ -s "$scratch/browser.txt" ] && break 2; sleep 0.5; done
+  done
+  expected="[\"$(winpath "$folder/doc/index.html")\"] []"
+  opened=$(iconv -f CP932 -t UTF-8 "$scratch/browser.txt" 2>/dev/null | tr -d '\r' | head -n 1)
+  [ "$opened" = "$expected" ] || fail help "the browser got '$opened', expected '$expected'"
+fi
+
 log=""
 for _ in $(seq 75); do
   log=$(ls "$folder"/log/*.log 2>/dev/null | tail -n 1)
@@ -118,18 +136,6 @@ grep -q $'動作確認の印\tOK, executed' <(iconv -f CP932 -t UTF-8 "$log" 2>/
   fail log "no run of the example's mark task in $log"
 grep -q $'失敗する例\t' <(iconv -f CP932 -t UTF-8 "$log" 2>/dev/null) ||
   fail log "no line of the example's failing task in $log"
-
-# F1 opens the help page beside the executable, its whole path one argument.
-window=$(xdotool search --sync --onlyvisible --name '^Zarn ver' 2>/dev/null | head -n 1)
-if [ -z "$window" ]; then
-  fail help "no Zarn window"
-else
-  xdotool windowfocus --sync "$window" key F1 2>/dev/null
-  for _ in $(seq 20); do [ -s "$scratch/browser.txt" ] && break; sleep 0.5; done
-  expected="[\"$(winpath "$folder/doc/index.html")\"] []"
-  opened=$(iconv -f CP932 -t UTF-8 "$scratch/browser.txt" 2>/dev/null | tr -d '\r' | head -n 1)
-  [ "$opened" = "$expected" ] || fail help "the browser got '$opened', expected '$expected'"
-fi
 
 # Closing writes the INI beside the executable.
 "$loader" taskkill /im zarn.exe >/dev/null 2>&1
