@@ -3,6 +3,7 @@
 #include "engine/cron_task.h"
 #include "engine/format.h"
 #include "main_form_fixture.h"
+#include "ui/NotifyIconData.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn::maintest {
@@ -76,6 +77,21 @@ TEST_F(MainScheduleTest, StartAndStopShowTheStateOnEveryClientAndInTheTip) {
   EXPECT_FALSE(form.Manager().Enabled());
   EXPECT_EQ(L"開始", form.ZarnStartBtn.Caption());
   EXPECT_EQ(0u, form.Caption().find(Title() + Ansi(L" [ 停止中 ") + schedule + " (stop "));
+}
+
+TEST_F(MainScheduleTest, AStartWhoseTipTheShellRefusesIsReportedAndTheCursorComesBack) {
+  const std::string schedule = Schedule("refused.xml", {{"one"}});
+  TMainForm& form = Open({schedule});
+  const TShellNotifyHook shell = SetShellNotifyHook(
+      [](DWORD message, const TNotifyIconData&) { return message == NIM_MODIFY ? FALSE : TRUE; });
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  SetShellNotifyHook(shell);
+
+  EXPECT_EQ((std::vector<std::string>{Ansi(L"タスクトレイにアイコンを登録できません。")}), errorBoxes);
+  errorBoxes.clear();
+  EXPECT_EQ(crDefault, ScreenCursor());
+  // The steps after the tip did not run.
+  EXPECT_FALSE(form.Manager().Enabled());
 }
 
 TEST_F(MainScheduleTest, OpeningFromTheDialogWhileRunningStopsFirstAndStaysStopped) {
