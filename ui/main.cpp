@@ -82,7 +82,8 @@ void TMainForm::FormDestroy() {
       form.TrayIcon.reset();
     }
   } release{*this};
-  WriteSettings();
+  // A window whose creation failed half way has no settings to keep.
+  if (FIniFile && FManager) WriteSettings();
   FIniFile.reset();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main_form_fixture.h"
+#include "ui/NotifyIconData.h"
 
 namespace zarn::maintest {
 
@@ -110,6 +111,17 @@ TEST_F(MainSettingsTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAndTheWin
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(1u, errorBoxes.size());
   errorBoxes.clear();
+}
+
+TEST_F(MainSettingsTest, AWindowWhoseIconTheShellRefusesFailsToOpenAndWritesNothing) {
+  const TShellNotifyHook shell =
+      SetShellNotifyHook([](DWORD message, const TNotifyIconData&) { return message == NIM_ADD ? FALSE : TRUE; });
+  {
+    TMainForm form({});
+    EXPECT_THROW(form.Create(false), ENotifyIconError);
+  }
+  SetShellNotifyHook(shell);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SettingsFileName().c_str()));
 }
 
 }  // namespace
