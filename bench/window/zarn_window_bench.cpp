@@ -216,6 +216,15 @@ void Refresh(const std::string& schedule, int runs) {
   }
   Print("open: read, log, rows and fill of 10,000 tasks", Stats(reads), "ms", 5);
   Print("open: of which rows and fill alone", Stats(rows), "ms", 5);
+
+  // A reading writes one log line per task, each an open, append and close.
+  std::vector<double> logs;
+  for (int run = 0; run < 3; ++run) {
+    const double start = Milliseconds();
+    for (int line = 0; line < kTasks; ++line) form.Manager().Logger("bench line");
+    logs.push_back(Milliseconds() - start);
+  }
+  Print("open: 10,000 log lines alone", Stats(logs), "ms", 3);
 }
 
 }  // namespace
