@@ -39,6 +39,8 @@ std::string LoadFile(const std::string& path) {
 }
 
 void ForceDirectories(const std::string& directory) {
+  // Every log line asks for its folder: one look when it is already there.
+  if (DirectoryExists(directory)) return;
   for (const std::string& step : DirectoryChain(directory)) {
     if (!DirectoryExists(step)) CreateDirectoryA(step.c_str(), nullptr);
   }
