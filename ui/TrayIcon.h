@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "ui/NotifyIconData.h"
+#include "ui/notify_icon_data.h"
 #include "ui/framework/free_notification.h"
 #include "ui/framework/icon.h"
 #include "ui/framework/input.h"

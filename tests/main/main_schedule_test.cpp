@@ -3,7 +3,7 @@
 #include "engine/cron_task.h"
 #include "engine/format.h"
 #include "main_form_fixture.h"
-#include "ui/NotifyIconData.h"
+#include "ui/notify_icon_data.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn::maintest {

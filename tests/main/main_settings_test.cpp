@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main_form_fixture.h"
-#include "ui/NotifyIconData.h"
+#include "ui/notify_icon_data.h"
 
 namespace zarn::maintest {
 

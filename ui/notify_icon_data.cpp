@@ -1,4 +1,4 @@
-#include "ui/NotifyIconData.h"
+#include "ui/notify_icon_data.h"
 
 #include <utility>
 
