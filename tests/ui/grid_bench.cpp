@@ -183,9 +183,11 @@ std::vector<zarn::testing::TaskSpec> BenchTasks(int count, std::mt19937& random)
         task.month = std::to_string(1 + random() % 12);
         break;
       default:
-        task.minute = "0";
-        task.dayOfMonth = "31";
-        task.month = "2,4";
+        // Whole strings: GCC 12 warns falsely (-Wrestrict) on a short literal
+        // assigned over a longer text in the 32-bit build.
+        task.minute = std::string("0");
+        task.dayOfMonth = std::string("31");
+        task.month = std::string("2,4");
         break;
     }
     tasks.push_back(task);
