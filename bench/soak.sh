@@ -131,23 +131,15 @@ cp "$folder/schedule-1.xml" "$folder/schedule.xml"
 # File time stamps stay on the real clock under the wrapper, which only
 # moves forward: each edit is newer than the file it replaces.
 
-xvfb=""
+source "$root/scripts/virtual-display"
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$zarn_xvfb_pid" ] && kill "$zarn_xvfb_pid" 2>/dev/null
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 150 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      break
-    fi
-  done
+  start_virtual_display 150 190 || true
 fi
 
 # Wine boots on the real clock (its own time-outs expire early on a fast

@@ -57,24 +57,16 @@ source "$root/scripts/wine-settings"
 loader=$ZARN_WINE
 # A fresh prefix: the test's own file associations stay out of every other.
 export WINEPREFIX="$scratch/wineprefix"
-xvfb=""
+source "$root/scripts/virtual-display"
 cleanup() {
   wineserver -k 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$zarn_xvfb_pid" ] && kill "$zarn_xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 200 240); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      break
-    fi
-  done
+  start_virtual_display 200 240 || true
 fi
 "$loader" wineboot -i >/dev/null 2>&1
 winpath() { "$loader" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
