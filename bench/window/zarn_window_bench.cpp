@@ -16,6 +16,8 @@
 
 #include "platform/Utils.h"
 #include "platform/ansi_text.h"
+#include "platform/process_window.h"
+#include "platform/win32_handle.h"
 #include "ui/main.h"
 
 namespace {
@@ -57,32 +59,11 @@ std::string WriteSchedule() {
   }
   xml += "</zarntab>\r\n";
   const std::string path = zarn::GetTempDir() + "zarn_bench_10000.xml";
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const zarn::UniqueFileHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  WriteFile(file, xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
   return path;
-}
-
-struct TFound {
-  DWORD process;
-  const wchar_t* className;
-  std::wstring title;  // a part of the caption that marks this run
-  HWND window;
-};
-
-BOOL CALLBACK FindWindowOf(HWND window, LPARAM found) {
-  auto& wanted = *reinterpret_cast<TFound*>(found);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t className[64] = {};
-  GetClassNameW(window, className, 64);
-  if (process != wanted.process || std::wstring(className) != wanted.className) return TRUE;
-  wchar_t title[512] = {};
-  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(title), SMTO_ABORTIFHUNG, 1000, nullptr);
-  if (std::wstring(title).find(wanted.title) == std::wstring::npos) return TRUE;
-  wanted.window = window;
-  return FALSE;
 }
 
 // Starts program and polls until ready says it is there; returns the
@@ -130,22 +111,20 @@ double PrivateMegabytes(HANDLE process) {
 std::wstring gRunMark;
 
 HWND EmptyWindowShown(DWORD process) {
-  TFound found{process, L"ZarnEmptyWindow", gRunMark, nullptr};
-  EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&found));
-  return found.window && IsWindowVisible(found.window) ? found.window : nullptr;
+  const HWND window = zarn::wintest::FindProcessWindow(process, L"ZarnEmptyWindow", gRunMark);
+  return window && IsWindowVisible(window) ? window : nullptr;
 }
 
 HWND ZarnFilled(DWORD process) {
-  TFound found{process, L"ZarnForm", gRunMark, nullptr};
-  EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&found));
-  if (!found.window) return nullptr;
-  const HWND statusBar = FindWindowExW(found.window, nullptr, STATUSCLASSNAMEW, nullptr);
+  const HWND form = zarn::wintest::FindProcessWindow(process, L"ZarnForm", gRunMark);
+  if (!form) return nullptr;
+  const HWND statusBar = FindWindowExW(form, nullptr, STATUSCLASSNAMEW, nullptr);
   wchar_t text[128] = {};
   const bool filled = statusBar &&
                       SendMessageTimeoutW(statusBar, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text),
                                           SMTO_ABORTIFHUNG, 1000, nullptr) &&
                       text[0] != L'\0';
-  return filled ? found.window : nullptr;
+  return filled ? form : nullptr;
 }
 
 void Starts(const std::string& schedule, int runs) {

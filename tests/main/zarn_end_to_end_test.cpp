@@ -12,6 +12,7 @@
 #include "main_form_fixture.h"
 #include "platform/Utils.h"
 #include "platform/ansi_text.h"
+#include "platform/process_window.h"
 #include "platform/win32_handle.h"
 
 namespace zarn::maintest {
@@ -19,22 +20,6 @@ namespace zarn::maintest {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct TFound {
-  DWORD process;
-  HWND window;
-};
-
-BOOL CALLBACK FindProgramWindow(HWND window, LPARAM found) {
-  auto& wanted = *reinterpret_cast<TFound*>(found);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t className[32] = {};
-  GetClassNameW(window, className, 32);
-  if (process != wanted.process || std::wstring(className) != L"ZarnForm") return TRUE;
-  wanted.window = window;
-  return FALSE;
-}
 
 std::wstring TextOf(HWND window) {
   wchar_t text[512] = {};
@@ -84,16 +69,16 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
     }
   } program{process.hProcess};
 
-  TFound found{process.dwProcessId, nullptr};
-  ASSERT_TRUE(WaitFor([&found] {
-    EnumWindows(&FindProgramWindow, reinterpret_cast<LPARAM>(&found));
-    return found.window != nullptr;
+  HWND form = nullptr;
+  ASSERT_TRUE(WaitFor([&form, &process] {
+    form = wintest::FindProcessWindow(process.dwProcessId, L"ZarnForm");
+    return form != nullptr;
   }, 30s));
-  EXPECT_TRUE(WaitFor([&found] { return TextOf(found.window).find(L" [ 実行中 ") != std::wstring::npos; }, 10s))
-      << WideToAnsi(TextOf(found.window));
+  EXPECT_TRUE(WaitFor([form] { return TextOf(form).find(L" [ 実行中 ") != std::wstring::npos; }, 10s))
+      << WideToAnsi(TextOf(form));
 
   ASSERT_TRUE(WaitFor([&marks] { return Exists(marks); }, 40s)) << "the task left no mark";
-  const HWND statusBar = FindWindowExW(found.window, nullptr, STATUSCLASSNAMEW, nullptr);
+  const HWND statusBar = FindWindowExW(form, nullptr, STATUSCLASSNAMEW, nullptr);
   ASSERT_NE(nullptr, statusBar);
   EXPECT_TRUE(WaitFor([statusBar] { return TextOf(statusBar).ends_with(L": mark executed."); }, 10s))
       << WideToAnsi(TextOf(statusBar));
@@ -110,9 +95,9 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   EXPECT_NE(std::string::npos, logText.find("\tmark\t"));
 
   // The File menu by its mnemonic, then its exit item by its own, as typed.
-  PostMessageW(found.window, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+  PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, 'f');
   std::this_thread::sleep_for(500ms);
-  PostMessageW(found.window, WM_CHAR, 'x', 1);
+  PostMessageW(form, WM_CHAR, 'x', 1);
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 20000));
   DWORD exitCode = 1;
   GetExitCodeProcess(process.hProcess, &exitCode);
