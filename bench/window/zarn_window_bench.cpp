@@ -17,6 +17,7 @@
 #include "platform/Utils.h"
 #include "platform/ansi_text.h"
 #include "platform/process_window.h"
+#include "platform/stopwatch.h"
 #include "platform/win32_handle.h"
 #include "ui/main.h"
 
@@ -24,13 +25,7 @@ namespace {
 
 constexpr int kTasks = 10000;
 
-double Milliseconds() {
-  LARGE_INTEGER frequency;
-  LARGE_INTEGER counter;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&counter);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using zarn::wintest::Milliseconds;
 
 struct TStats {
   double min;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main_form_fixture.h"
+#include "ui/shown_menu_item.h"
 
 namespace zarn::maintest {
 
@@ -13,17 +14,11 @@ class MainMenusTest : public MainFormTest {};
 std::vector<std::wstring> Shown(HMENU menu) {
   std::vector<std::wstring> items;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    wchar_t text[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
-    info.dwTypeData = text;
-    info.cch = 255;
-    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-    std::wstring item = (info.fType & MFT_SEPARATOR) ? L"-" : text;
-    if (info.fType & MFT_RADIOCHECK) item += L" radio";
-    if (info.fState & MFS_CHECKED) item += L" checked";
-    if (info.fState & MFS_DISABLED) item += L" disabled";
+    const uitest::TShownItem shown = uitest::Shown(menu, static_cast<UINT>(i));
+    std::wstring item = (shown.type & MFT_SEPARATOR) ? L"-" : shown.text;
+    if (shown.type & MFT_RADIOCHECK) item += L" radio";
+    if (shown.state & MFS_CHECKED) item += L" checked";
+    if (shown.state & MFS_DISABLED) item += L" disabled";
     items.push_back(item);
   }
   return items;

@@ -7,29 +7,12 @@
 #include "ui/framework/action.h"
 #include "ui/framework/menu_item.h"
 #include "ui/framework/speed_button.h"
+#include "ui/shown_menu_item.h"
 #include "ui_fixture.h"
 
 namespace zarn::uitest {
 
 namespace {
-
-// What the menu shows for the item at position of menu.
-struct TShownItem {
-  std::wstring text;
-  UINT state = 0;
-  UINT type = 0;
-};
-
-TShownItem Shown(HMENU menu, UINT position) {
-  wchar_t text[256] = {};
-  MENUITEMINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
-  info.dwTypeData = text;
-  info.cch = 255;
-  GetMenuItemInfoW(menu, position, TRUE, &info);
-  return {text, info.fState, info.fType};
-}
 
 class ActionMenuTest : public UiTest {
  protected:

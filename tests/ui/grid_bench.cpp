@@ -14,6 +14,7 @@
 #include "engine/cron_task.h"
 #include "engine/zarn_manage.h"
 #include "fakes/schedule_file.h"
+#include "platform/stopwatch.h"
 #include "platform/win32_handle.h"
 #include "ui/scripted_system.h"
 #include "ui/task_list_view.h"
@@ -39,13 +40,7 @@ class TBenchHost : public zarn::TWindow {
   }
 };
 
-double Milliseconds() {
-  LARGE_INTEGER frequency;
-  LARGE_INTEGER counter;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&counter);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using zarn::wintest::Milliseconds;
 
 // Runs the step `runs` times and prints the fastest, the median and the slowest.
 void Report(const char* what, int runs, const std::function<void()>& prepare, const std::function<void()>& step) {
