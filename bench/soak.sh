@@ -74,11 +74,7 @@ fi
 
 # --- Outside: build, lay out the folder, boot Wine, run the fast clock. ---
 "$root/scripts/install-deps"
-export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
-export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
-cmake -S "$root" -B "$build/win64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" >/dev/null
-cmake --build "$build/win64" -j "$(nproc)" --target zarn zarnmark >/dev/null
+"$root/scripts/windows-build" "$build" win64 zarn zarnmark >/dev/null
 
 rm -rf "$folder"
 mkdir -p "$folder"
@@ -133,7 +129,7 @@ cp "$folder/schedule-1.xml" "$folder/schedule.xml"
 
 source "$root/scripts/virtual-display"
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  timeout 60 wineserver -k 2>/dev/null || true
   [ -n "$zarn_xvfb_pid" ] && kill "$zarn_xvfb_pid" 2>/dev/null
   wait 2>/dev/null || true
 }
@@ -142,19 +138,23 @@ if [ -z "${DISPLAY:-}" ]; then
   start_virtual_display 150 190 || true
 fi
 
-# Wine boots on the real clock (its own time-outs expire early on a fast
-# one); then everything, the wineserver included, runs under one wrapper.
+# Wine boots and updates its prefix on the real clock (its own time-outs
+# expire early on a fast one), and has ended before the fast clock starts;
+# then everything, the wineserver included, runs under one wrapper.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1 || true
+  timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || true
 fi
-"$wine" wineboot >/dev/null 2>&1 || true
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
+timeout 300 "$wine" wineboot -u >/dev/null 2>&1 || true
+timeout 60 wineserver -w 2>/dev/null ||
+  { echo "soak: Wine's boot did not end within 60 seconds" >&2; exit 1; }
 
 echo "soak: $hours simulated hours from $start at x$speed (about $((hours * 3600 / speed / 60 + 1)) real minutes)"
 real_start=$(date +%s)
-# The preloaded library has no 32-bit build; Wine's 32-bit helper says so.
-FAKETIME_DONT_RESET=1 timeout $((hours * 3600 / speed + 600)) faketime -f "@$start x$speed" \
+# File times stay real (NO_FAKE_STAT): Wine compares its configuration
+# file's time with the one it stored at boot, and would update the prefix
+# again under the fast clock. The x86_64 programs only: the preloaded clock
+# is shared between processes of one word size.
+NO_FAKE_STAT=1 FAKETIME_DONT_RESET=1 timeout $((hours * 3600 / speed + 600)) faketime -f "@$start x$speed" \
   bash "$0" --inside --hours "$hours" --speed "$speed" --start "$start" \
   2> >(grep -v 'libfaketime.so.1.*cannot be preloaded' >&2)
 echo "soak: ran $(( $(date +%s) - real_start )) real seconds"

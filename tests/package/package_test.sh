@@ -8,10 +8,17 @@
 # current folder.
 #
 # Usage: package_test.sh BUILD_ROOT   (holding win32/ and, for wine64, win64/)
+# Every wait is bounded: a step that runs out of time fails with what it
+# waited for.
 set -u
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
+# The 32-bit programs run under user-mode emulation where the kernel refuses
+# 32-bit code.
+if ! "$root/scripts/i386-namespace" --native-ok && "$root/scripts/i386-namespace" --check; then
+  exec "$root/scripts/i386-namespace" "$0" "$@"
+fi
 scratch=$(mktemp -d)
 failed=0
 fail() {
@@ -20,7 +27,8 @@ fail() {
 }
 
 # --- The archive ---
-zip=$(ZARN_BUILD_DIR="$build" "$root/scripts/package" "$scratch/dist" | tail -n 1)
+zip=$(ZARN_BUILD_DIR="$build" timeout 1800 "$root/scripts/package" "$scratch/dist" | tail -n 1)
+[ -f "$zip" ] || { echo "FAIL archive: scripts/package made no archive within 30 minutes"; exit 1; }
 version=$("$root/scripts/version")
 name="zarn-$version"
 [ "$(basename "$zip")" = "$name.zip" ] || fail archive "named $(basename "$zip"), expected $name.zip"
@@ -47,8 +55,10 @@ iconv -f CP932 -t UTF-8 "$folder/readme.txt" 2>/dev/null | grep -q "Zarn ver\.$v
 
 # --- The programs, run from the unpacked folder ---
 zarn_build_dir="$build/win32"
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+if ! "$root/scripts/i386-namespace" --native-ok; then
+  echo "package: 32-bit Wine cannot run here, nor under emulation: the x86_64 programs run"
   zarn_build_dir="$build/win64"
+  "$root/scripts/windows-build" "$build" win64 zarn zarncheck zarnmark >/dev/null
   for program in zarn zarncheck zarnmark; do
     cp "$zarn_build_dir/$program.exe" "$folder/$program.exe"
   done
@@ -59,17 +69,20 @@ loader=$ZARN_WINE
 export WINEPREFIX="$scratch/wineprefix"
 source "$root/scripts/virtual-display"
 cleanup() {
-  wineserver -k 2>/dev/null
+  timeout 60 wineserver -k 2>/dev/null
   [ -n "$zarn_xvfb_pid" ] && kill "$zarn_xvfb_pid" 2>/dev/null
+  # Whatever is left of this test's jobs goes too, so that the wait ends.
+  kill -9 $(jobs -p) 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$scratch"
+  cd / && rm -rf "$scratch"
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   start_virtual_display 200 240 || true
 fi
-"$loader" wineboot -i >/dev/null 2>&1
-winpath() { "$loader" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+timeout 300 "$loader" wineboot -i >/dev/null 2>&1
+[ $? = 124 ] && fail wine "wineboot did not prepare the prefix within 5 minutes"
+winpath() { timeout 60 "$loader" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 # The help action hands the page to the program associated with ".htm":
 # here a batch file that writes down what it was given.
@@ -85,13 +98,14 @@ REGEDIT4
 [HKEY_CLASSES_ROOT\\zarntest.page\\shell\\open\\command]
 @="\\"$(winpath "$scratch/browser.bat" | sed 's/\\/\\\\/g')\\" \\"%1\\""
 REG
-"$loader" regedit /S "$(winpath "$scratch/browser.reg")" >/dev/null 2>&1
+timeout 120 "$loader" regedit /S "$(winpath "$scratch/browser.reg")" >/dev/null 2>&1
+[ $? = 124 ] && fail wine "regedit did not take the browser association within 2 minutes"
 
 # Started from another folder, as a shortcut or a command prompt would.
 elsewhere="$scratch/elsewhere"
 mkdir -p "$elsewhere"
 cd "$elsewhere" || exit 1
-"$loader" "$(winpath "$folder/zarncheck.exe")" "$(winpath "$folder/zarntab.xml")" >check.out 2>&1
+timeout 120 "$loader" "$(winpath "$folder/zarncheck.exe")" "$(winpath "$folder/zarntab.xml")" >check.out 2>&1
 status=$?
 [ $status = 0 ] || fail zarncheck "exit status $status on the example: $(iconv -f CP932 -t UTF-8 check.out)"
 
@@ -104,13 +118,13 @@ zarn=$!
 # F1 opens the help page beside the executable, its whole path one argument.
 # Pressed before the first check: the console windows of the launches that
 # follow take the keyboard.
-window=$(xdotool search --sync --onlyvisible --name '^Zarn ver' 2>/dev/null | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zarn ver' 2>/dev/null | head -n 1)
 if [ -z "$window" ]; then
-  fail help "no Zarn window"
+  fail help "no Zarn window within 60 seconds"
 else
   # Wine takes the focus a moment after the X server gives it.
   for _ in 1 2 3; do
-    xdotool windowfocus --sync "$window" sleep 0.5 key F1 2>/dev/null
+    timeout 20 xdotool windowfocus --sync "$window" sleep 0.5 key F1 2>/dev/null
     for _ in $(seq 10); do [ -s "$scratch/browser.txt" ] && break 2; sleep 0.5; done
   done
   expected="[\"$(winpath "$folder/doc/index.html")\"] []"
@@ -125,14 +139,14 @@ for _ in $(seq 75); do
   sleep 1
 done
 grep -q $'動作確認の印\tOK, executed' <(iconv -f CP932 -t UTF-8 "$log" 2>/dev/null) ||
-  fail log "no run of the example's mark task in $log"
+  fail log "no run of the example's mark task in ${log:-the log folder} within 75 seconds"
 grep -q $'失敗する例\t' <(iconv -f CP932 -t UTF-8 "$log" 2>/dev/null) ||
   fail log "no line of the example's failing task in $log"
 
 # Closing writes the INI beside the executable.
-"$loader" taskkill /im zarn.exe >/dev/null 2>&1
+timeout 60 "$loader" taskkill /im zarn.exe >/dev/null 2>&1
 for _ in $(seq 20); do kill -0 $zarn 2>/dev/null || break; sleep 0.5; done
-kill -0 $zarn 2>/dev/null && fail close "Zarn did not end on WM_CLOSE"
+kill -0 $zarn 2>/dev/null && fail close "Zarn did not end within 10 seconds of WM_CLOSE"
 grep -q '^\[Position\]' "$folder/zarn.ini" 2>/dev/null || fail ini "no zarn.ini with [Position] beside zarn.exe"
 grep -q '^LogLevel=0' "$folder/zarn.ini" 2>/dev/null || fail ini "no LogLevel=0 in zarn.ini"
 leftovers=$(ls "$elsewhere" | grep -vxE 'check.out|marks.txt')
