@@ -145,6 +145,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || true
 fi
 timeout 300 "$wine" wineboot -u >/dev/null 2>&1 || true
+zarn_prefix_fonts
 timeout 60 wineserver -w 2>/dev/null ||
   { echo "soak: Wine's boot did not end within 60 seconds" >&2; exit 1; }
 

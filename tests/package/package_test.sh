@@ -82,6 +82,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 timeout 300 "$loader" wineboot -i >/dev/null 2>&1
 [ $? = 124 ] && fail wine "wineboot did not prepare the prefix within 5 minutes"
+zarn_prefix_fonts
 winpath() { timeout 60 "$loader" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 # The help action hands the page to the program associated with ".htm":
