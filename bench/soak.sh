@@ -153,8 +153,9 @@ echo "soak: $hours simulated hours from $start at x$speed (about $((hours * 3600
 real_start=$(date +%s)
 # File times stay real (NO_FAKE_STAT): Wine compares its configuration
 # file's time with the one it stored at boot, and would update the prefix
-# again under the fast clock. The x86_64 programs only: the preloaded clock
-# is shared between processes of one word size.
+# again under the fast clock. The soak runs the x86_64 programs: emulated,
+# a 32-bit launch takes about twice as long, and a minute's launches would
+# no longer end inside the simulated minute at this speed.
 NO_FAKE_STAT=1 FAKETIME_DONT_RESET=1 timeout $((hours * 3600 / speed + 600)) faketime -f "@$start x$speed" \
   bash "$0" --inside --hours "$hours" --speed "$speed" --start "$start" \
   2> >(grep -v 'libfaketime.so.1.*cannot be preloaded' >&2)
