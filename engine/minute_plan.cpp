@@ -8,8 +8,9 @@ std::int64_t MinuteOf(std::int64_t wallMs) { return FloorDiv(wallMs, kMsPerMinut
 
 MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
   MinutePlan plan;
+  const std::int64_t meantFor = lastChecked + 1;
   const std::int64_t current = MinuteOf(nowMs);
-  const std::int64_t setBack = lastChecked - current;
+  const std::int64_t setBack = meantFor - current;
   if (setBack > kMaxSetBackMinutes) {
     plan.kind = setBack <= kMaxClockChangeMinutes ? MinutePlan::Kind::kRepeatedStretch
                                                   : MinutePlan::Kind::kClockSetBack;
@@ -17,18 +18,17 @@ MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
   }
   const bool windowOpen = nowMs - current * kMsPerMinute >= kCheckWindowStartMs;
   const std::int64_t lastDue = windowOpen ? current : current - 1;
-  if (lastDue <= lastChecked) return plan;
+  if (lastDue < meantFor) return plan;
 
-  const std::int64_t firstDueMs = (lastChecked + 1) * kMsPerMinute + kCheckWindowStartMs;
-  const std::int64_t lateMs = nowMs - firstDueMs;
-  if (lateMs > kMaxClockChangeMinutes * kMsPerMinute) {
+  const std::int64_t late = current - meantFor;
+  if (late > kMaxClockChangeMinutes) {
     plan.kind = MinutePlan::Kind::kSkipForward;
-    plan.skippedFirst = lastChecked + 1;
+    plan.skippedFirst = meantFor;
     plan.skippedLast = current - 1;
     return plan;
   }
-  plan.kind = lateMs > kMaxCatchUpMs ? MinutePlan::Kind::kCheckTogether : MinutePlan::Kind::kCheck;
-  plan.firstMinute = lastChecked + 1;
+  plan.kind = late > kMaxCatchUpMinutes ? MinutePlan::Kind::kCheckTogether : MinutePlan::Kind::kCheck;
+  plan.firstMinute = meantFor;
   plan.lastMinute = lastDue;
   return plan;
 }

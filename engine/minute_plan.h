@@ -30,8 +30,12 @@ constexpr std::int64_t kCheckWindowStartMs = 2 * kMsPerSecond;
 // Where a checking tick aims inside the next minute: second 2, with room for
 // a timer that fires a little early.
 constexpr std::int64_t kAimOffsetMs = 2250;
-// A check late by at most this much still checks every minute it missed.
-constexpr std::int64_t kMaxCatchUpMs = 5 * kMsPerMinute;
+// Gaps are counted in whole minutes, from the minute a tick was meant for to
+// the minute the clock shows, so that where in its minute a tick lands (a
+// little early, a little late) never moves a gap across a threshold.
+// A check late by at most this many minutes still checks every minute it
+// missed, each on its own.
+constexpr std::int64_t kMaxCatchUpMinutes = 5;
 // A clock set back by at most this many minutes re-checks nothing.
 constexpr std::int64_t kMaxSetBackMinutes = 5;
 // A jump of the clock (or a sleep) up to this long is made good; a longer one

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -20,6 +21,8 @@ enum TLogLevel : std::uint8_t { llInfo = 0, llDebug = 1 };
 // Window messages to the owner, without parameters.
 constexpr std::uint32_t WM_TASKS_UPDATED = 0x0400 + 10;
 constexpr std::uint32_t WM_TASKS_RELOADED = 0x0400 + 11;
+// The scheduler stopped by itself: its timer could not be set again.
+constexpr std::uint32_t WM_SCHEDULER_STOPPED = 0x0400 + 12;
 
 // The scheduler: owns the tasks of one schedule file, checks them once a
 // minute on its timer, runs the due ones and writes the run log.
@@ -82,7 +85,9 @@ class TZarnManage {
   // --- Operations ---
   // Sets the timer's interval from the current second; returns Aligning.
   bool SyncTimer();
-  // The timer's handler.
+  // The timer's handler. When the timer cannot be set again after a tick,
+  // the scheduler stops, logs why and sends WM_SCHEDULER_STOPPED before the
+  // timer's error leaves.
   void CheckTasks();
   void ClearTasks();
   void ParseFile(const std::string& path);
@@ -140,7 +145,8 @@ class TZarnManage {
 
   void CheckDueMinutes();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
-  void StartCheckingAt(std::int64_t currentMinute);
+  void StartCheckingAt(std::int64_t nowMs);
+  void StopAfterTimerFailure(const std::exception_ptr& failure);
   void CheckStretch(std::int64_t first, std::int64_t last, std::uint64_t run);
   void RunDueTasks(std::int64_t first, std::int64_t last, std::optional<std::int64_t> checkedBefore,
                    TDateTime moment, std::uint64_t run);

@@ -52,6 +52,8 @@ void TZarnManage::CheckTasks() {
   // A launch can pump messages; a tick arriving then must not start a check.
   if (FChecking) return;
   const BusyScope busy(*this);
+  const bool running = FTimer->Enabled();
+  const std::uint64_t run = FRunGeneration;
   FChecking = true;
   std::exception_ptr failure;
   try {
@@ -60,21 +62,59 @@ void TZarnManage::CheckTasks() {
     failure = std::current_exception();
   }
   FChecking = false;
-  // Aimed here rather than in a destructor: a failing timer throws.
-  if (!FFreePending) AimTimer();
+  if (!FFreePending) {
+    // Aimed here rather than in a destructor: a failing timer throws.
+    try {
+      AimTimer();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // A timer the system would not arm again never ticks: the scheduler
+    // must not go on looking as if it ran.
+    if (running && run == FRunGeneration && !FTimer->Enabled()) StopAfterTimerFailure(failure);
+  }
   if (failure) std::rethrow_exception(failure);
 }
 
-void TZarnManage::StartCheckingAt(std::int64_t current) {
-  // A restart inside a minute already checked must not run it again, nor,
-  // within a clock change we make good, the fixed-time tasks before it.
-  if (FLastCheckedMinute && current <= *FLastCheckedMinute &&
-      current >= *FLastCheckedMinute - kMaxSetBackMinutes) {
+void TZarnManage::StopAfterTimerFailure(const std::exception_ptr& failure) {
+  SetEnabled(false);
+  std::string reason = "no reason given";
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    reason = error.what();
+  } catch (...) {
+  }
+  try {
+    Logger(Format("the timer could not be set, the scheduler stopped. %s", reason.c_str()));
+  } catch (...) {
+    // The timer's failure is the one the user is shown.
+  }
+  FSystem.SendToOwner(WM_SCHEDULER_STOPPED);
+}
+
+// The first check after a start. Minutes passed while stopped are not made
+// up; a clock set back while stopped is handled as if it ran.
+void TZarnManage::StartCheckingAt(std::int64_t nowMs) {
+  const std::int64_t current = MinuteOf(nowMs);
+  if (!FLastCheckedMinute) {
+    FLastCheckedMinute = current - 1;
+    FFurthestCheckedMinute = current - 1;
+    return;
+  }
+  const MinutePlan plan = PlanMinutes(*FLastCheckedMinute, nowMs);
+  // Set back a little, or restarted inside a minute already checked: nothing
+  // is checked twice.
+  if (plan.kind == MinutePlan::Kind::kWait) return;
+  if (plan.kind == MinutePlan::Kind::kRepeatedStretch ||
+      plan.kind == MinutePlan::Kind::kClockSetBack) {
+    FollowClockChange(plan, nowMs);
     return;
   }
   FLastCheckedMinute = current - 1;
-  const std::optional<std::int64_t>& furthest = FFurthestCheckedMinute;
-  if (!furthest || current - 1 > *furthest || current < *furthest - kMaxClockChangeMinutes) {
+  // Within a stretch the clock repeats, fixed-time tasks stay held back.
+  const std::int64_t furthest = FFurthestCheckedMinute.value_or(current - 1);
+  if (current - 1 > furthest || furthest + 1 - current > kMaxClockChangeMinutes) {
     FFurthestCheckedMinute = current - 1;
   }
 }
@@ -84,7 +124,7 @@ void TZarnManage::CheckDueMinutes() {
   if (FFirstCheckPending || !FLastCheckedMinute) {
     if (SyncTimer()) return;
     FFirstCheckPending = false;
-    StartCheckingAt(MinuteOf(WallMs()));
+    StartCheckingAt(WallMs());
   }
 
   const std::int64_t nowMs = WallMs();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zarn {
 namespace {
 
@@ -17,6 +19,8 @@ struct PlanCase {
   Kind kind;
   std::int64_t first, last;  // minutes to check, or skipped minutes
 };
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
 
 class MinutePlanCases : public ::testing::TestWithParam<PlanCase> {};
 
@@ -44,24 +48,61 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"EarlyTickBeforeSecondTwo", At(kLast + 1, 1999), Kind::kWait, 0, 0},
         PlanCase{"SameMinuteAgain", At(kLast, 30000), Kind::kWait, 0, 0},
         PlanCase{"ClockSetBackThreeSeconds", At(kLast, 59000), Kind::kWait, 0, 0},
-        PlanCase{"ClockSetBackFiveMinutes", At(kLast - 5, 0), Kind::kWait, 0, 0},
-        PlanCase{"ClockSetBackSixMinutes", At(kLast - 6, 59999), Kind::kRepeatedStretch, 0, 0},
-        PlanCase{"ClockSetBackThreeHours", At(kLast - 180, 0), Kind::kRepeatedStretch, 0, 0},
-        PlanCase{"ClockSetBackMoreThanThreeHours", At(kLast - 181, 59999), Kind::kClockSetBack, 0,
-                 0},
         PlanCase{"StallOfSeventySeconds", At(kLast + 2, 12000), Kind::kCheck, kLast + 1, kLast + 2},
         PlanCase{"StallEndingBeforeSecondTwo", At(kLast + 3, 500), Kind::kCheck, kLast + 1, kLast + 2},
-        PlanCase{"LateByExactlyFiveMinutes", At(kLast + 6, 2000), Kind::kCheck, kLast + 1, kLast + 6},
-        PlanCase{"LateByMoreThanFiveMinutes", At(kLast + 6, 2001), Kind::kCheckTogether,
-                 kLast + 1, kLast + 6},
         PlanCase{"ClockSetForwardTwoHours", At(kLast + 121, 2500), Kind::kCheckTogether,
                  kLast + 1, kLast + 121},
         PlanCase{"JumpEndingBeforeSecondTwo", At(kLast + 121, 1000), Kind::kCheckTogether,
-                 kLast + 1, kLast + 120},
-        PlanCase{"LateByExactlyThreeHours", At(kLast + 181, 2000), Kind::kCheckTogether,
-                 kLast + 1, kLast + 181},
-        PlanCase{"LateByMoreThanThreeHours", At(kLast + 181, 2001), Kind::kSkipForward,
-                 kLast + 1, kLast + 180}),
+                 kLast + 1, kLast + 120}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each threshold on both sides, with the tick that was meant for the minute
+// after kLast landing where real ticks land: a little early (before second 2,
+// so its own minute is not due yet), on its aim, and a little late. The gap
+// is the whole minutes from kLast + 1 to the minute the clock shows.
+constexpr std::int64_t kEarly = 1950;
+constexpr std::int64_t kOnAim = kAimOffsetMs;
+constexpr std::int64_t kLate = 2950;
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, MinutePlanCases,
+    ::testing::Values(
+        // Late by 5 minutes: a catch-up, each minute on its own.
+        PlanCase{"Late5EarlyTick", At(kLast + 6, kEarly), Kind::kCheck, kLast + 1, kLast + 5},
+        PlanCase{"Late5OnAim", At(kLast + 6, kOnAim), Kind::kCheck, kLast + 1, kLast + 6},
+        PlanCase{"Late5LateTick", At(kLast + 6, kLate), Kind::kCheck, kLast + 1, kLast + 6},
+        // Late by 6: checked as one.
+        PlanCase{"Late6EarlyTick", At(kLast + 7, kEarly), Kind::kCheckTogether, kLast + 1, kLast + 6},
+        PlanCase{"Late6OnAim", At(kLast + 7, kOnAim), Kind::kCheckTogether, kLast + 1, kLast + 7},
+        PlanCase{"Late6LateTick", At(kLast + 7, kLate), Kind::kCheckTogether, kLast + 1, kLast + 7},
+        // Late by 3 hours: still checked as one.
+        PlanCase{"Late180EarlyTick", At(kLast + 181, kEarly), Kind::kCheckTogether, kLast + 1,
+                 kLast + 180},
+        PlanCase{"Late180OnAim", At(kLast + 181, kOnAim), Kind::kCheckTogether, kLast + 1, kLast + 181},
+        PlanCase{"Late180LateTick", At(kLast + 181, kLate), Kind::kCheckTogether, kLast + 1,
+                 kLast + 181},
+        // Late by 3 hours and 1 minute: the missed minutes are given up.
+        PlanCase{"Late181EarlyTick", At(kLast + 182, kEarly), Kind::kSkipForward, kLast + 1,
+                 kLast + 181},
+        PlanCase{"Late181OnAim", At(kLast + 182, kOnAim), Kind::kSkipForward, kLast + 1, kLast + 181},
+        PlanCase{"Late181LateTick", At(kLast + 182, kLate), Kind::kSkipForward, kLast + 1,
+                 kLast + 181},
+        // Set back by 5 minutes: nothing is checked until kLast + 1.
+        PlanCase{"SetBack5EarlyTick", At(kLast - 4, kEarly), Kind::kWait, 0, 0},
+        PlanCase{"SetBack5OnAim", At(kLast - 4, kOnAim), Kind::kWait, 0, 0},
+        PlanCase{"SetBack5LateTick", At(kLast - 4, kLate), Kind::kWait, 0, 0},
+        // Set back by 6: the clock repeats minutes checked before.
+        PlanCase{"SetBack6EarlyTick", At(kLast - 5, kEarly), Kind::kRepeatedStretch, 0, 0},
+        PlanCase{"SetBack6OnAim", At(kLast - 5, kOnAim), Kind::kRepeatedStretch, 0, 0},
+        PlanCase{"SetBack6LateTick", At(kLast - 5, kLate), Kind::kRepeatedStretch, 0, 0},
+        // Set back by 3 hours: still a repeated stretch.
+        PlanCase{"SetBack180EarlyTick", At(kLast - 179, kEarly), Kind::kRepeatedStretch, 0, 0},
+        PlanCase{"SetBack180OnAim", At(kLast - 179, kOnAim), Kind::kRepeatedStretch, 0, 0},
+        PlanCase{"SetBack180LateTick", At(kLast - 179, kLate), Kind::kRepeatedStretch, 0, 0},
+        // Set back by 3 hours and 1 minute: a fresh start.
+        PlanCase{"SetBack181EarlyTick", At(kLast - 180, kEarly), Kind::kClockSetBack, 0, 0},
+        PlanCase{"SetBack181OnAim", At(kLast - 180, kOnAim), Kind::kClockSetBack, 0, 0},
+        PlanCase{"SetBack181LateTick", At(kLast - 180, kLate), Kind::kClockSetBack, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MinutePlan, NextCheckAimsAtSecondTwoOfTheNextMinute) {

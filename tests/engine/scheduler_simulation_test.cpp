@@ -120,7 +120,8 @@ TEST(SchedulerSimulation, AWeekOfDisturbancesLosesNothingAndRepeatsNothing) {
   EXPECT_EQ(7 * 24 * 60 + 60 - 60 - 119, every);
   int burst = 0;
   for (const auto& [second, count] : everyPerLaunchMoment) burst = std::max(burst, count);
-  EXPECT_GE(kMaxCatchUpMs / kMinute, burst);
+  // A catch-up checks the missed minutes and the current one.
+  EXPECT_GE(kMaxCatchUpMinutes + 1, burst);
 
   // In the repeated hour a task that follows the clock runs as it says.
   int quarterInTheRepeatedHour = 0;

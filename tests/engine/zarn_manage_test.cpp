@@ -362,41 +362,6 @@ TEST_F(ManagerTest, ClockSetBackAnHourRepeatsOnlyTasksThatFollowTheClock) {
       << *setBack;
 }
 
-// A timer that cannot be armed again once the test says so, as when
-// SetTimer fails.
-class RefusingTimer : public testing::FakeTimer {
- public:
-  RefusingTimer(FakeSystem& system, std::function<void()> onTick, const bool& refuse)
-      : FakeTimer(system, std::move(onTick)), refuse_(refuse) {}
-  void SetEnabled(bool enabled) override {
-    if (enabled && refuse_) throw Exception("SetTimer failed");
-    FakeTimer::SetEnabled(enabled);
-  }
-
- private:
-  const bool& refuse_;
-};
-
-TEST(ManagerTimer, TimerThatCannotBeAimedAfterACheckReachesTheErrorBox) {
-  class RefusingSystem : public FakeSystem {
-   public:
-    bool refuse = false;
-    std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override {
-      return std::make_unique<RefusingTimer>(*this, std::move(onTick), refuse);
-    }
-  } system;
-  system.PutFile(kSchedule, ScheduleXml({{"t", "t.bat"}}), At(11, 0, 0));
-  TZarnManage manager(system);
-  manager.SetFileName(kSchedule);
-  system.SetNow(At(12, 0, 0));
-  manager.SetEnabled(true);
-  system.refuse = true;
-  system.RunFor(5000);
-
-  EXPECT_EQ(1u, system.launches.size());
-  EXPECT_EQ(std::vector<std::string>{"SetTimer failed"}, system.shownErrors);
-}
-
 // What the owner window does inside a launch's message loop.
 struct Reentry {
   const char* name;

@@ -39,12 +39,22 @@ void FakeTimer::SetInterval(std::uint32_t milliseconds) {
   if (milliseconds == interval_) return;
   interval_ = milliseconds;
   due_ = system_.monotonicMs_ + interval_;
+  if (enabled_) Arm();
 }
 
 void FakeTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (enabled_) due_ = system_.monotonicMs_ + interval_;
+  if (enabled_) {
+    due_ = system_.monotonicMs_ + interval_;
+    Arm();
+  }
+}
+
+void FakeTimer::Arm() {
+  if (!system_.refuseTimers) return;
+  enabled_ = false;
+  throw Exception("SetTimer failed");
 }
 
 void FakeTimer::Fire() {

@@ -28,6 +28,9 @@ class FakeTimer : public ITimer {
 
  private:
   FakeSystem& system_;
+  // As the system does: a refused timer throws and stays disabled.
+  void Arm();
+
   std::function<void()> onTick_;
   std::uint32_t interval_ = 1000;
   bool enabled_ = false;
@@ -81,11 +84,14 @@ class FakeSystem : public ISystem {
   std::int64_t MonotonicMs() const { return monotonicMs_; }
   std::int64_t WallMs() const { return monotonicMs_ + wallOffsetMs_; }
   // Lets time pass up to the given monotonic moment, firing every timer that
-  // falls due on the way, each late by timerLateness() milliseconds.
+  // falls due on the way, each late by timerLateness() milliseconds (early
+  // when negative, though never before the present).
   void RunUntil(std::int64_t monotonicMs);
   void RunFor(std::int64_t milliseconds) { RunUntil(monotonicMs_ + milliseconds); }
   std::function<std::int64_t()> timerLateness;
   std::int64_t timerFires = 0;
+  // Every timer armed from now on is refused ("SetTimer failed").
+  bool refuseTimers = false;
 
   // --- Files ---
   void PutFile(const std::string& path, const std::string& content, TDateTime modified);
