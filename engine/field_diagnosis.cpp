@@ -1,6 +1,7 @@
 #include "engine/field_diagnosis.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "engine/cron_task.h"
@@ -39,29 +40,27 @@ bool HasLetter(std::string_view text) {
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
-// A part of a piece that the number rule does not read and that has letters
-// in it: someone wrote a name.
-bool IsName(std::string_view part) { return !ParseNumber(part) && HasLetter(part); }
-
-// Whether a piece, or the start or end of a range, is a name.
-bool PieceHasName(std::string_view piece) {
-  const size_t dash = piece.find('-');
-  if (dash == std::string_view::npos) return IsName(piece);
-  std::string_view end = piece.substr(dash + 1);
-  end = end.substr(0, end.find('-'));
-  return IsName(piece.substr(0, dash)) || IsName(end);
+std::string_view SkipSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
 }
 
-bool FieldHasName(std::string_view text) {
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = text.find(',', start);
-    if (PieceHasName(text.substr(start, comma == std::string_view::npos ? comma : comma - start))) {
-      return true;
-    }
-    if (comma == std::string_view::npos) return false;
-    start = comma + 1;
-  }
+// A blank or control byte after the leading spaces the number rule skips.
+bool HasBlank(std::string_view part) {
+  const std::string_view rest = SkipSpaces(part);
+  return std::any_of(rest.begin(), rest.end(),
+                     [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+// Cron's calendar letters: "L", "W", "LW", or a number before "L" or "W"
+// ("15W", "5L").
+bool IsCalendarLetter(std::string_view part) {
+  std::string rest(SkipSpaces(part));
+  for (char& c : rest) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  const size_t digits = rest.find_first_not_of("0123456789");
+  if (digits == std::string::npos) return false;
+  const std::string_view letters = std::string_view(rest).substr(digits);
+  return letters == "L" || letters == "W" || (digits == 0 && letters == "LW");
 }
 
 // The set values of low..high as a list of runs: "0", "1-5", "1-3,7".
@@ -78,54 +77,126 @@ std::string ValuesText(std::uint64_t mask, int low, int high) {
   return text;
 }
 
-// Why one comma-list piece sets no slot of low..high.
-EmptyFieldCause ClassifyPiece(std::string_view piece, int low, int high) {
-  if (piece.find('/') != std::string_view::npos) return EmptyFieldCause::kStep;
-  if (PieceHasName(piece)) return EmptyFieldCause::kName;
-  if (piece.find('-') == std::string_view::npos && !ParseNumber(piece)) {
-    return EmptyFieldCause::kOtherSyntax;
+// A value outside the field: in the day of week, 7 is cron's second Sunday.
+FieldCause OutsideCause(ScheduleField field, const ValueRange& range, const FieldInfo& info) {
+  const bool sevenOnly = range.first >= info.low && range.last == 7;
+  return field == ScheduleField::kDayOfWeek && sevenOnly ? FieldCause::kSundayAsSeven
+                                                         : FieldCause::kOutOfRange;
+}
+
+// piece := "*" alone | number | number "-" number, low <= values <= high.
+// Anything else is the cause it is read otherwise for; an empty piece sets
+// nothing and is harmless.
+std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField field) {
+  if (piece.empty()) return std::nullopt;
+  if (piece.find('/') != std::string_view::npos) return FieldCause::kStep;
+  if (piece.find('?') != std::string_view::npos) return FieldCause::kQuestionMark;
+  if (piece.find('#') != std::string_view::npos) return FieldCause::kCalendarLetter;
+  if (SkipSpaces(piece) == "*") return FieldCause::kWildcardInList;
+
+  // The item, or the start, end and what follows a second "-" of a range.
+  std::string_view parts[3];
+  size_t partCount = 0;
+  for (size_t from = 0; partCount < 3;) {
+    const size_t dash = partCount < 2 ? piece.find('-', from) : std::string_view::npos;
+    parts[partCount++] = piece.substr(from, dash == std::string_view::npos ? dash : dash - from);
+    if (dash == std::string_view::npos) break;
+    from = dash + 1;
   }
+  for (size_t i = 0; i < partCount; ++i) {
+    if (!ParseNumber(parts[i]) && HasLetter(parts[i])) {
+      return IsCalendarLetter(parts[i]) ? FieldCause::kCalendarLetter : FieldCause::kName;
+    }
+  }
+
+  const FieldInfo info = InfoOf(field);
   const ValueRange range = ExpandRange(piece);
-  if (range.empty()) return EmptyFieldCause::kBackwardRange;
-  if (range.last < low || range.first > high) return EmptyFieldCause::kOutOfRange;
-  return EmptyFieldCause::kOtherSyntax;
+  if (partCount == 1) {
+    if (!ParseNumber(piece)) return HasBlank(piece) ? FieldCause::kBlank : FieldCause::kOtherSyntax;
+  } else {
+    if (range.empty()) return FieldCause::kBackwardRange;
+    if (partCount == 3) return FieldCause::kOtherSyntax;
+    for (size_t i = 0; i < 2; ++i) {
+      if (!ParseNumber(parts[i])) {
+        return HasBlank(parts[i]) ? FieldCause::kBlank : FieldCause::kOtherSyntax;
+      }
+    }
+  }
+  if (range.first < info.low || range.last > info.high) return OutsideCause(field, range, info);
+  return std::nullopt;
 }
 
 // The most telling of the causes of several pieces.
-int Rank(EmptyFieldCause cause) {
+int Rank(FieldCause cause) {
   switch (cause) {
-    case EmptyFieldCause::kEmptyText:
+    case FieldCause::kEmptyText:
+      return 10;
+    case FieldCause::kStep:
+      return 9;
+    case FieldCause::kQuestionMark:
+      return 8;
+    case FieldCause::kCalendarLetter:
+      return 7;
+    case FieldCause::kName:
+      return 6;
+    case FieldCause::kWildcardInList:
       return 5;
-    case EmptyFieldCause::kStep:
+    case FieldCause::kSundayAsSeven:
       return 4;
-    case EmptyFieldCause::kName:
+    case FieldCause::kOutOfRange:
       return 3;
-    case EmptyFieldCause::kOutOfRange:
+    case FieldCause::kBackwardRange:
       return 2;
-    case EmptyFieldCause::kBackwardRange:
+    case FieldCause::kBlank:
       return 1;
-    case EmptyFieldCause::kOtherSyntax:
+    case FieldCause::kOtherSyntax:
       return 0;
   }
   return 0;
 }
 
-std::string CauseText(EmptyFieldCause cause, const FieldInfo& info) {
+std::string CauseText(FieldCause cause, const FieldInfo& info) {
   switch (cause) {
-    case EmptyFieldCause::kEmptyText:
+    case FieldCause::kEmptyText:
       return "the text is empty";
-    case EmptyFieldCause::kStep:
+    case FieldCause::kStep:
       return "steps are not supported";
-    case EmptyFieldCause::kName:
+    case FieldCause::kQuestionMark:
+      return "\"?\" is not supported";
+    case FieldCause::kCalendarLetter:
+      return "L, W and # are not supported";
+    case FieldCause::kName:
       return "names are not supported";
-    case EmptyFieldCause::kOutOfRange:
+    case FieldCause::kWildcardInList:
+      return "\"*\" counts only as the whole field";
+    case FieldCause::kSundayAsSeven:
+      return "Sunday is 0, not 7";
+    case FieldCause::kOutOfRange:
       return Format("outside %d-%d", info.low, info.high);
-    case EmptyFieldCause::kBackwardRange:
+    case FieldCause::kBackwardRange:
       return "a range must run from low to high";
-    case EmptyFieldCause::kOtherSyntax:
+    case FieldCause::kBlank:
+      return "only spaces before a number are allowed";
+    case FieldCause::kOtherSyntax:
       return "only *, numbers, ranges and comma lists are supported";
   }
   return "";
+}
+
+struct TaskField {
+  ScheduleField field;
+  std::uint64_t mask;
+  const std::string& text;
+};
+
+std::array<TaskField, 5> FieldsOf(const TCronTask& task, const ScheduleSlots& slots) {
+  return {{
+      {ScheduleField::kMinute, slots.minutes, task.Minute()},
+      {ScheduleField::kHour, slots.hours, task.Hour()},
+      {ScheduleField::kDayOfMonth, slots.days, task.DayOfMonth()},
+      {ScheduleField::kMonth, slots.months, task.Month()},
+      {ScheduleField::kDayOfWeek, slots.weekdays, task.DayOfWeek()},
+  }};
 }
 
 // Whether some set day exists in some set month (29 February in leap years).
@@ -141,18 +212,23 @@ bool SomeDateOccurs(const ScheduleSlots& slots) {
 
 }  // namespace
 
-EmptyFieldCause ClassifyEmptyField(std::string_view text, int low, int high) {
-  const std::string trimmed = Trim(text);
-  if (trimmed.empty()) return EmptyFieldCause::kEmptyText;
-  EmptyFieldCause cause = EmptyFieldCause::kOtherSyntax;
-  const std::string_view all(trimmed);
+std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField field,
+                                        std::uint64_t slots) {
+  if (text.empty()) return FieldCause::kEmptyText;
+  if (text == "*") return std::nullopt;
+  const bool sundaySet = (slots & 1) != 0;
+  std::optional<FieldCause> cause;
   size_t start = 0;
   for (;;) {
-    const size_t comma = all.find(',', start);
+    const size_t comma = text.find(',', start);
     const std::string_view piece =
-        all.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    const EmptyFieldCause pieceCause = ClassifyPiece(piece, low, high);
-    if (Rank(pieceCause) > Rank(cause)) cause = pieceCause;
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::optional<FieldCause> pieceCause = ClassifyPiece(piece, field);
+    if (pieceCause == FieldCause::kSundayAsSeven && field == ScheduleField::kDayOfWeek &&
+        sundaySet) {
+      pieceCause.reset();
+    }
+    if (pieceCause && (!cause || Rank(*pieceCause) > Rank(*cause))) cause = pieceCause;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -162,21 +238,10 @@ EmptyFieldCause ClassifyEmptyField(std::string_view text, int low, int high) {
 std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
   const ScheduleSlots slots = ScheduleSlots::Of(task);
   std::vector<NeverReason> reasons;
-  const struct {
-    ScheduleField field;
-    bool empty;
-    const std::string& text;
-  } fields[] = {
-      {ScheduleField::kMinute, slots.minutes == 0, task.Minute()},
-      {ScheduleField::kHour, slots.hours == 0, task.Hour()},
-      {ScheduleField::kDayOfMonth, slots.days == 0, task.DayOfMonth()},
-      {ScheduleField::kMonth, slots.months == 0, task.Month()},
-      {ScheduleField::kDayOfWeek, slots.weekdays == 0, task.DayOfWeek()},
-  };
-  for (const auto& f : fields) {
-    if (!f.empty) continue;
-    const FieldInfo info = InfoOf(f.field);
-    reasons.push_back(EmptyField{f.field, f.text, ClassifyEmptyField(f.text, info.low, info.high)});
+  for (const TaskField& f : FieldsOf(task, slots)) {
+    if (f.mask != 0) continue;
+    reasons.push_back(EmptyField{
+        f.field, f.text, ClassifyField(f.text, f.field, 0).value_or(FieldCause::kOtherSyntax)});
   }
   if (slots.days != 0 && slots.months != 0 && !SomeDateOccurs(slots)) {
     reasons.push_back(
@@ -186,30 +251,32 @@ std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
 }
 
 std::vector<MisreadField> MisreadFields(const TCronTask& task) {
-  const ScheduleSlots slots = ScheduleSlots::Of(task);
-  const struct {
-    ScheduleField field;
-    std::uint64_t mask;
-    const std::string& text;
-  } fields[] = {
-      {ScheduleField::kMinute, slots.minutes, task.Minute()},
-      {ScheduleField::kHour, slots.hours, task.Hour()},
-      {ScheduleField::kDayOfMonth, slots.days, task.DayOfMonth()},
-      {ScheduleField::kMonth, slots.months, task.Month()},
-      {ScheduleField::kDayOfWeek, slots.weekdays, task.DayOfWeek()},
-  };
   std::vector<MisreadField> misread;
-  for (const auto& f : fields) {
-    if (f.mask == 0 || !FieldHasName(f.text)) continue;
+  for (const TaskField& f : FieldsOf(task, ScheduleSlots::Of(task))) {
+    if (f.mask == 0) continue;
+    const std::optional<FieldCause> cause = ClassifyField(f.text, f.field, f.mask);
+    if (!cause) continue;
     const FieldInfo info = InfoOf(f.field);
-    misread.push_back({f.field, f.text, ValuesText(f.mask, info.low, info.high)});
+    misread.push_back({f.field, f.text, ValuesText(f.mask, info.low, info.high), *cause});
   }
   return misread;
 }
 
 std::string DescribeMisread(const MisreadField& misread) {
-  return std::string(InfoOf(misread.field).name) + " \"" + misread.text + "\" is read as \"" +
-         misread.readAs + "\" (names are not supported)";
+  const FieldInfo info = InfoOf(misread.field);
+  return std::string(info.name) + " \"" + misread.text + "\" is read as \"" + misread.readAs +
+         "\" (" + CauseText(misread.cause, info) + ")";
+}
+
+std::string TaskFieldNote(const TCronTask& task) {
+  const std::vector<NeverReason> reasons = NeverDueReasons(task);
+  if (!reasons.empty()) return "never runs: " + DescribeReasons(reasons);
+  std::string note;
+  for (const MisreadField& misread : MisreadFields(task)) {
+    if (!note.empty()) note += "; ";
+    note += DescribeMisread(misread);
+  }
+  return note;
 }
 
 std::string DescribeReason(const NeverReason& reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,26 +11,32 @@ namespace zarn {
 
 class TCronTask;
 
-// What zarncheck tells about a task's fields: why a task can never be due,
-// and which field reads as other than it seems.
+// What the checker, the log and the window tell about a task's fields: why a
+// task can never be due, and which field reads as other than it seems. One
+// rule, ClassifyField, decides both.
 
 enum class ScheduleField : std::uint8_t { kMinute, kHour, kDayOfMonth, kMonth, kDayOfWeek };
 
-// Why a field text sets no slot.
-enum class EmptyFieldCause : std::uint8_t {
+// Why a field text reads as other than it looks, or sets no slot.
+enum class FieldCause : std::uint8_t {
   kEmptyText,
-  kStep,           // "*/5"
-  kName,           // "MON", "JAN"
-  kOutOfRange,     // "60" as a minute
-  kBackwardRange,  // "5-1"
-  kOtherSyntax,    // "**", "1.5"
+  kStep,            // "*/5", "0-23/2"
+  kQuestionMark,    // "?"
+  kCalendarLetter,  // "L", "15W", "5#3"
+  kName,            // "MON", "JAN"
+  kWildcardInList,  // "*,0"
+  kSundayAsSeven,   // "6,7" as a day of week
+  kOutOfRange,      // "60" as a minute
+  kBackwardRange,   // "5-1"
+  kBlank,           // "1 ,2": a blank after a number
+  kOtherSyntax,     // "**", "1.5", "1-3-5"
 };
 
 // A field whose text sets no slot.
 struct EmptyField {
   ScheduleField field = ScheduleField::kMinute;
   std::string text;
-  EmptyFieldCause cause = EmptyFieldCause::kOtherSyntax;
+  FieldCause cause = FieldCause::kOtherSyntax;
 
   bool operator==(const EmptyField&) const = default;
 };
@@ -46,9 +53,13 @@ struct DateNeverOccurs {
 
 using NeverReason = std::variant<EmptyField, DateNeverOccurs>;
 
-// The cause for a field text that sets no slot of the field low..high; the
-// text as the task stores it, trimmed.
-EmptyFieldCause ClassifyEmptyField(std::string_view text, int low, int high);
+// The one rule: why a field text, as the task stores it (trimmed), reads as
+// other than it looks; none when each of its pieces is "*" alone, a number or
+// a low-to-high range inside the field's bounds (empty pieces do no harm).
+// A day-of-week 7 is told only when Sunday is not set anyway, since cron
+// users mean Sunday by it. `slots` are the values the field sets.
+std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField field,
+                                        std::uint64_t slots);
 
 // Every reason why a task can never be due: the fields that set no slot, in
 // field order, then a day-of-month and month pair that never occurs. Empty
@@ -56,12 +67,13 @@ EmptyFieldCause ClassifyEmptyField(std::string_view text, int low, int high);
 // date falls on every weekday within the 400-year cycle).
 std::vector<NeverReason> NeverDueReasons(const TCronTask& task);
 
-// A field that holds a name and still sets something, so that it reads as
-// other than it seems: "MON-FRI" as a day of week sets Sunday alone.
+// A field that still sets something but reads as other than it seems:
+// "MON-FRI" as a day of week sets Sunday alone, "0-23/2" as an hour sets 0.
 struct MisreadField {
   ScheduleField field = ScheduleField::kMinute;
   std::string text;
   std::string readAs;  // the values it sets, as "0", "1-3" or "1-3,7"
+  FieldCause cause = FieldCause::kOtherSyntax;
 
   bool operator==(const MisreadField&) const = default;
 };
@@ -70,6 +82,10 @@ struct MisreadField {
 std::vector<MisreadField> MisreadFields(const TCronTask& task);
 // day of week "MON-FRI" is read as "0" (names are not supported)
 std::string DescribeMisread(const MisreadField& misread);
+
+// What a user should know of a task's fields, in one line: why it never runs,
+// else how its fields are misread, joined with "; "; empty when neither.
+std::string TaskFieldNote(const TCronTask& task);
 
 // Plain English, e.g. minute "*/5" sets no minute (steps are not supported).
 std::string DescribeReason(const NeverReason& reason);

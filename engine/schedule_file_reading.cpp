@@ -3,6 +3,7 @@
 
 #include "engine/cron_task.h"
 #include "engine/errors.h"
+#include "engine/field_diagnosis.h"
 #include "engine/format.h"
 #include "engine/zarn_manage.h"
 #include "engine/schedule_text_decoding.h"
@@ -157,6 +158,9 @@ void ScheduleReading::OnEndTag() {
                   " parameter:" + FParameter + " defaultdir:" + FDefaultDir +
                   " minute:" + FMinute + " hour:" + FHour + " dayofmonth:" + FDayOfMonth +
                   " month:" + FMonth + " dayofweek:" + FDayOfWeek);
+  for (const MisreadField& misread : MisreadFields(task)) {
+    FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
+  }
 }
 
 void TZarnManage::ParseFile(const std::string& path) {

@@ -24,7 +24,7 @@ struct MisreadCase {
 
 class FieldDiagnosisMisread : public TaskFixture, public ::testing::TestWithParam<MisreadCase> {};
 
-TEST_P(FieldDiagnosisMisread, TellsWhatAFieldWithANameIsReadAs) {
+TEST_P(FieldDiagnosisMisread, TellsWhatTheFieldIsReadAsAndWhy) {
   std::vector<std::string> warnings;
   for (const MisreadField& misread : MisreadFields(MakeTask(GetParam().fields))) {
     warnings.push_back(DescribeMisread(misread));
@@ -52,7 +52,66 @@ INSTANTIATE_TEST_SUITE_P(
         MisreadCase{"ANameThatSetsNothingIsANeverDueReasonInstead",
                     {"0", "0", "1", "JAN"},
                     {}},
+        MisreadCase{"ANameAfterASecondDash",
+                    {"1-3-MON"},
+                    {R"(minute "1-3-MON" is read as "1-3" (names are not supported))"}},
+        MisreadCase{"AStepInsideARangeReadsAsItsStart",
+                    {"0", "0-23/2"},
+                    {R"(hour "0-23/2" is read as "0" (steps are not supported))"}},
+        MisreadCase{"AStepInAListLeavesTheOtherPieces",
+                    {"5,*/15"},
+                    {R"(minute "5,*/15" is read as "5" (steps are not supported))"}},
+        MisreadCase{"SevenForSundayLeavesSaturdayAlone",
+                    {"0", "0", "*", "*", "6,7"},
+                    {R"(day of week "6,7" is read as "6" (Sunday is 0, not 7))"}},
+        MisreadCase{"ARangeUpToSevenStopsAtSaturday",
+                    {"0", "0", "*", "*", "5-7"},
+                    {R"(day of week "5-7" is read as "5-6" (Sunday is 0, not 7))"}},
+        MisreadCase{"SevenBesideSundayReadsAsItLooks", {"0", "0", "*", "*", "0,6,7"}, {}},
+        MisreadCase{"ARangeOverTheWholeWeekWithSevenReadsAsItLooks",
+                    {"0", "0", "*", "*", "0-7"},
+                    {}},
+        MisreadCase{"SevenInAnotherFieldIsAPlainNumber", {"7", "7", "7", "7"}, {}},
+        MisreadCase{"AWildcardInAListIsNoNumber",
+                    {"0", "0", "*", "*", "*,0"},
+                    {R"(day of week "*,0" is read as "0" ("*" counts only as the whole field))"}},
+        MisreadCase{"AQuestionMarkBesideADay",
+                    {"0", "0", "1,?"},
+                    {R"(day of month "1,?" is read as "1" ("?" is not supported))"}},
+        MisreadCase{"LastDayOfTheMonth",
+                    {"0", "0", "1,4-10,L"},
+                    {R"(day of month "1,4-10,L" is read as "1,4-10" (L, W and # are not supported))"}},
+        MisreadCase{"NearestWeekdayAndNthWeekday",
+                    {"0", "0", "1,15W", "*", "1-5,5#3"},
+                    {R"(day of month "1,15W" is read as "1" (L, W and # are not supported))",
+                     R"(day of week "1-5,5#3" is read as "1-5" (L, W and # are not supported))"}},
+        MisreadCase{"ARangeReachingOutOfTheField",
+                    {"50-70"},
+                    {R"(minute "50-70" is read as "50-59" (outside 0-59))"}},
+        MisreadCase{"AValueOutOfRangeBesideOneInRange",
+                    {"0,60", "0", "1,32"},
+                    {R"(minute "0,60" is read as "0" (outside 0-59))",
+                     R"(day of month "1,32" is read as "1" (outside 1-31))"}},
+        MisreadCase{"AReversedRangeBesideAValue",
+                    {"0", "22-2,12"},
+                    {R"(hour "22-2,12" is read as "12" (a range must run from low to high))"}},
+        MisreadCase{"ABlankAfterANumber",
+                    {"1 ,2"},
+                    {R"(minute "1 ,2" is read as "2" (only spaces before a number are allowed))"}},
+        MisreadCase{"BlanksAroundTheDashOfARange",
+                    {"0", "1 - 3"},
+                    {R"(hour "1 - 3" is read as "0-3" (only spaces before a number are allowed))"}},
+        MisreadCase{"ALeadingMinusMakesARange",
+                    {"-5"},
+                    {R"(minute "-5" is read as "0-5" (only *, numbers, ranges and comma lists are supported))"}},
+        MisreadCase{"ASecondDashIsIgnored",
+                    {"1-3-5"},
+                    {R"(minute "1-3-5" is read as "1-3" (only *, numbers, ranges and comma lists are supported))"}},
+        MisreadCase{"TheMostTellingCauseOfAFieldIsGiven",
+                    {"0,60,*/5,MON"},
+                    {R"(minute "0,60,*/5,MON" is read as "0" (steps are not supported))"}},
         MisreadCase{"HexadecimalNumbersReadAsTheySeem", {"$A", "0x0A", "*", "*", "*"}, {}},
+        MisreadCase{"LeadingSpacesAndEmptyPiecesReadAsTheyLook", {"1, 2,,3", "+5"}, {}},
         MisreadCase{"PlainFields", {"0,30", "9-17", "*", "*", "1-5"}, {}}),
     [](const auto& info) { return std::string(info.param.title); });
 
@@ -91,7 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
             "MonthThirteen", {"0", "0", "1", "13"}, R"(month "13" sets no month (outside 1-12))"},
         NeverCase{"Weekday7",
                   {"0", "0", "*", "*", "7"},
-                  R"(day of week "7" sets no day of week (outside 0-6))"},
+                  R"(day of week "7" sets no day of week (Sunday is 0, not 7))"},
+        NeverCase{"AQuestionMarkAlone",
+                  {"0", "0", "?"},
+                  R"(day of month "?" sets no day of month ("?" is not supported))"},
+        NeverCase{"TheLastDayAlone",
+                  {"0", "0", "L"},
+                  R"(day of month "L" sets no day of month (L, W and # are not supported))"},
         NeverCase{"ABackwardRange",
                   {"5-1"},
                   R"(minute "5-1" sets no minute (a range must run from low to high))"},
@@ -118,6 +183,33 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(hour "24" sets no hour (outside 0-23); )"
                   R"(day of month "31" never occurs in months "2,4")"}),
     [](const ::testing::TestParamInfo<NeverCase>& info) { return std::string(info.param.title); });
+
+// --- One note per task, for the log and the window ---
+
+struct NoteCase {
+  const char* title;
+  Fields fields;
+  std::string note;
+};
+
+class FieldDiagnosisNote : public TaskFixture, public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(FieldDiagnosisNote, SaysWhyATaskNeverRunsElseHowItIsMisread) {
+  EXPECT_EQ(GetParam().note, TaskFieldNote(MakeTask(GetParam().fields)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Diagnosis, FieldDiagnosisNote,
+    ::testing::Values(
+        NoteCase{"APlainTask", {"0", "9-17", "*", "*", "1-5"}, ""},
+        NoteCase{"NeverRunningOutranksAMisreadField",
+                 {"*/5", "0-23/2"},
+                 R"(never runs: minute "*/5" sets no minute (steps are not supported))"},
+        NoteCase{"MisreadFieldsAreJoined",
+                 {"0", "0-23/2", "*", "*", "6,7"},
+                 R"(hour "0-23/2" is read as "0" (steps are not supported); )"
+                 R"(day of week "6,7" is read as "6" (Sunday is 0, not 7))"}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.title); });
 
 }  // namespace
 }  // namespace zarn

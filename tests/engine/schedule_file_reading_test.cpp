@@ -130,6 +130,30 @@ TEST_F(ScheduleReadingTest, ExampleFileGivesTwoTasksAndFiveInfoLines) {
             LogIn("D:\\schedule\\log\\"));
 }
 
+TEST_F(ScheduleReadingTest, EachMisreadFieldGetsAnInfoLineAfterItsTask) {
+  Read(R"(<zarntab><task name='even'><command>x</command><minute>0</minute>
+      <hour>0-23/2</hour><dayofweek>6,7</dayofweek></task>
+    <task name='plain'><command>y</command><minute>0</minute><hour>9-17</hour></task>
+    <task name='never'><command>z</command><minute>*/5</minute></task></zarntab>)");
+
+  const Lines lines = LogIn(kDefaultLogDir);
+  const Lines notes = [&] {
+    Lines found;
+    for (const std::string& line : lines) {
+      if (line.find(" loaded.") != std::string::npos) {
+        found.push_back(line.substr(0, line.find(" loaded.")));
+      } else if (line.starts_with("task:")) {
+        found.push_back(line);
+      }
+    }
+    return found;
+  }();
+  EXPECT_EQ((Lines{"task:even", R"(task:even hour "0-23/2" is read as "0" (steps are not supported))",
+                   R"(task:even day of week "6,7" is read as "6" (Sunday is 0, not 7))",
+                   "task:plain", "task:never"}),
+            notes);
+}
+
 using testing::EncodedSchedule;
 using Texts = testing::EncodedScheduleTexts;
 
