@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/date_time.h"
@@ -12,6 +13,14 @@ namespace zarn {
 // above 32 is a launch, 32 or less the shell's error code.
 std::int32_t ShellRun(const std::string& file, const std::string& parameters,
                       const std::string& directory, int showCommand);
+
+// While a hook is set, ShellRun hands each launch to it instead of the shell
+// and returns its result: tests see the launch and can do what the shell's
+// own message loop may do meanwhile. Returns the hook it replaces; an empty
+// hook restores the shell.
+using TShellRunHook = std::function<std::int32_t(const std::string& file, const std::string& parameters,
+                                                 const std::string& directory, int showCommand)>;
+TShellRunHook SetShellRunHook(TShellRunHook hook);
 
 // The executable's directory with a trailing backslash.
 std::string GetAppDir();

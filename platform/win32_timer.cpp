@@ -27,6 +27,16 @@ void RegisterWindowClass(WNDPROC procedure) {
   }();
 }
 
+TArmTimerHook& ArmHook() {
+  static TArmTimerHook hook;
+  return hook;
+}
+
+UINT_PTR ArmTimer(HWND window, UINT_PTR id, UINT milliseconds) {
+  if (ArmHook()) return ArmHook()(window, id, milliseconds);
+  return SetTimer(window, id, milliseconds, nullptr);
+}
+
 // A modal error box runs a message loop of its own, in which the timers keep
 // ticking: a failure that repeats shows one box, not one per tick, and the
 // next failure after it is closed shows again.
@@ -67,7 +77,9 @@ void Win32Timer::SetEnabled(bool enabled) {
 
 void Win32Timer::Update() {
   KillTimer(FWindow.Get(), kTimerId);
-  if (FEnabled && FInterval > 0 && SetTimer(FWindow.Get(), kTimerId, FInterval, nullptr) == 0) {
+  if (FEnabled && FInterval > 0 && ArmTimer(FWindow.Get(), kTimerId, FInterval) == 0) {
+    // A timer the system refused never ticks: it must not say it is enabled.
+    FEnabled = false;
     RaiseLastError("SetTimer");
   }
 }
@@ -81,6 +93,8 @@ void Win32Timer::Tick() {
     ShowTickFailure();
   }
 }
+
+TArmTimerHook SetArmTimerHook(TArmTimerHook hook) { return std::exchange(ArmHook(), std::move(hook)); }
 
 LRESULT CALLBACK Win32Timer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kTimerId) {

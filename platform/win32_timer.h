@@ -14,6 +14,8 @@ namespace zarn {
 // message-only window. It starts disabled with an interval of 1000 ms. An
 // exception that leaves onTick is shown in the error box and the timer runs
 // on; while such a box is open, further failures of any timer open none.
+// When the system refuses to arm it, SetInterval or SetEnabled raises the
+// system's message and the timer is left disabled.
 class Win32Timer : public ITimer {
  public:
   explicit Win32Timer(std::function<void()> onTick);
@@ -39,5 +41,11 @@ class Win32Timer : public ITimer {
   bool FEnabled = false;
   UniqueWindow FWindow;
 };
+
+// SetTimer for every Win32Timer; while a hook is set the hook takes the call
+// and gives the result (tests make the system refuse a timer). Returns the
+// hook it replaces; an empty hook restores the system's call.
+using TArmTimerHook = std::function<UINT_PTR(HWND window, UINT_PTR id, UINT milliseconds)>;
+TArmTimerHook SetArmTimerHook(TArmTimerHook hook);
 
 }  // namespace zarn

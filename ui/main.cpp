@@ -95,6 +95,9 @@ LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TASKS_RELOADED:
       WMTasksReloaded();
       return 0;
+    case WM_SCHEDULER_STOPPED:
+      WMSchedulerStopped();
+      return 0;
     default:
       return TForm::WndProc(message, wParam, lParam);
   }
@@ -140,6 +143,10 @@ void TMainForm::WMTasksUpdated() {
     StatusBar.SetPanelText(0, Format("%s: %s", Now().c_str(), "checked"));
   }
   StatusBar.SetPanelText(1, FManager->GetLastResultText());
+}
+
+void TMainForm::WMSchedulerStopped() {
+  if (FManager) ShowStoppedAfterFailure();
 }
 
 void TMainForm::WMTasksReloaded() {

@@ -45,6 +45,8 @@ class TMainForm : public TForm {
   void SetLogLevel(std::uint8_t level);
   void WMTasksUpdated();
   void WMTasksReloaded();
+  // The scheduler stopped by itself: shown as stopped.
+  void WMSchedulerStopped();
 
   void ActionFileOpenExecute();
   void ActionZarnStartExecute();
@@ -135,6 +137,12 @@ class TMainForm : public TForm {
 
   // The current time as the default date-time text.
   std::string Now();
+  // The start/stop action's caption, the window's caption and the icon's tip
+  // for a scheduler that runs or is stopped.
+  void ShowSchedulerState(bool running);
+  // Stops the scheduler after a failure and shows it stopped; the failure
+  // being reported is the one the user sees, so nothing here raises.
+  void ShowStoppedAfterFailure() noexcept;
 
   std::vector<std::string> FParameters;
   bool FCommandLineHandled = false;

@@ -22,19 +22,36 @@ void TMainForm::ActionFileOpenExecute() {
 
 void TMainForm::ActionZarnStartExecute() {
   TWaitCursor wait;
-  std::string caption;
-  if (!FManager->Enabled()) {
-    ActionZarnStart.SetCaption(L"停止");
-    caption = Format(WideToAnsi(L"%s [ 実行中 %s (start %s) ]").c_str(), GetTitleText().c_str(),
-                     FScheduleFileName.c_str(), Now().c_str());
-  } else {
-    ActionZarnStart.SetCaption(L"開始");
-    caption = Format(WideToAnsi(L"%s [ 停止中 %s (stop %s) ]").c_str(), GetTitleText().c_str(),
-                     FScheduleFileName.c_str(), Now().c_str());
+  if (FManager->Enabled()) {
+    ShowSchedulerState(false);
+    FManager->SetEnabled(false);
+    return;
   }
+  try {
+    ShowSchedulerState(true);
+    FManager->SetEnabled(true);
+  } catch (...) {
+    ShowStoppedAfterFailure();
+    throw;
+  }
+}
+
+void TMainForm::ShowSchedulerState(bool running) {
+  const wchar_t* const form = running ? L"%s [ 実行中 %s (start %s) ]" : L"%s [ 停止中 %s (stop %s) ]";
+  const std::string caption =
+      Format(WideToAnsi(form).c_str(), GetTitleText().c_str(), FScheduleFileName.c_str(), Now().c_str());
+  ActionZarnStart.SetCaption(running ? L"停止" : L"開始");
   SetCaption(caption);
   TrayIcon->SetTipHelp(caption);
-  FManager->SetEnabled(!FManager->Enabled());
+}
+
+void TMainForm::ShowStoppedAfterFailure() noexcept {
+  try {
+    FManager->SetEnabled(false);
+    ShowSchedulerState(false);
+  } catch (...) {
+    // What failed first is what the error box tells.
+  }
 }
 
 void TMainForm::ActionExecuteCurrentTaskExecute() {
@@ -42,6 +59,8 @@ void TMainForm::ActionExecuteCurrentTaskExecute() {
   TCronTask* task = View->GetSelectedTask();
   if (!task) return;
   task->Execute();
+  // A close in the launch's message loop has let the manager and its tasks go.
+  if (!FManager) return;
   FManager->SetLastTask(task);
   WMTasksUpdated();
 }

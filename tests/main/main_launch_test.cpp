@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "main_form_fixture.h"
 #include "platform/Utils.h"
 
@@ -26,6 +28,31 @@ TEST_F(MainLaunchTest, TheLogTheScheduleAndTheHelpPageOpenInTheirProgramsAsOnePa
   std::vector<std::string> sorted = expected;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, lines);
+}
+
+TEST_F(MainLaunchTest, AWindowClosedWhileTheSelectedTaskLaunchesIsLeftAlone) {
+  const std::string schedule = Schedule("close.xml", {{"one"}});
+  TMainForm& form = Open({schedule});
+  const HWND window = form.Handle();
+  std::vector<std::string> launched;
+  const TShellRunHook shell = SetShellRunHook([&](const std::string&, const std::string& parameters,
+                                                  const std::string&, int) {
+    launched.push_back(parameters);
+    // The shell's own message loop delivers a close meanwhile.
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    Pump();
+    return 42;
+  });
+  Choose(form.FileExecuteCurrentTaskItem);
+  SetShellRunHook(shell);
+
+  EXPECT_EQ(std::vector<std::string>{"ran"}, launched);
+  EXPECT_FALSE(IsWindow(window));
+  // The run that was under way finished with its log line.
+  const std::vector<std::string> log = NewLogLines();
+  EXPECT_EQ(1, std::count_if(log.begin(), log.end(), [](const std::string& line) {
+              return line.ends_with("\tone\tOK, executed. return code #42.");
+            }));
 }
 
 TEST(PathParameter, QuotesOnlyAPathWithASpace) {

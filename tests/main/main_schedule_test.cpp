@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/cron_task.h"
 #include "engine/format.h"
 #include "main_form_fixture.h"
 #include "ui/notify_icon_data.h"
+#include "platform/win32_timer.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn::maintest {
@@ -26,8 +31,58 @@ class MainScheduleTest : public MainFormTest {
     SendMessageW(grid.Handle(), WM_LBUTTONUP, 0, at);
   }
   std::string NowText() { return system.DateTimeText(system.Now()); }
+  // The start/stop action's caption on the button and both menu items.
+  static std::vector<std::wstring> StartCaptions(const TMainForm& form) {
+    return {form.ZarnStartBtn.Caption(), form.N2->Caption(), form.ppmLBZarnStart->Caption()};
+  }
+  // The window's caption and the icon's tip show a stopped scheduler.
+  void ExpectShownStopped(const TMainForm& form, const std::string& schedule) {
+    EXPECT_EQ(std::vector<std::wstring>(3, L"開始"), StartCaptions(form));
+    EXPECT_EQ(0u, form.Caption().find(Title() + Ansi(L" [ 停止中 ") + schedule + " (stop ")) << form.Caption();
+    EXPECT_EQ(form.Caption().substr(0, 62), form.TrayIcon->TipHelp());
+  }
   Win32System system;
 };
+
+// The system refuses every timer while it lives.
+class RefusedTimers {
+ public:
+  RefusedTimers()
+      : FPrevious(SetArmTimerHook([this](HWND, UINT_PTR, UINT) -> UINT_PTR {
+          ++calls;
+          SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+          return 0;
+        })) {}
+  ~RefusedTimers() { SetArmTimerHook(FPrevious); }
+  RefusedTimers(const RefusedTimers&) = delete;
+  RefusedTimers& operator=(const RefusedTimers&) = delete;
+
+  int calls = 0;
+
+ private:
+  TArmTimerHook FPrevious;
+};
+
+// Waits, pumping messages, until the clock's second is between first and
+// last; false when a minute went by without it.
+bool WaitForSecondBetween(int first, int last) {
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    if (now.wSecond >= first && now.wSecond <= last) return true;
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The hidden window that the manager's timer ticks through: the one window
+// of the timers' class.
+HWND TimerWindow() {
+  HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"ZarnTimerWindow", nullptr);
+  if (window && FindWindowExW(HWND_MESSAGE, window, L"ZarnTimerWindow", nullptr)) return nullptr;
+  return window;
+}
 
 TEST_F(MainScheduleTest, AFailedOpenLeavesNoScheduleAndKeepsTheCaption) {
   const std::string good = Schedule("good.xml", {{"one"}, {"two"}});
@@ -92,6 +147,60 @@ TEST_F(MainScheduleTest, AStartWhoseTipTheShellRefusesIsReportedAndTheCursorCome
   EXPECT_EQ(crDefault, ScreenCursor());
   // The steps after the tip did not run.
   EXPECT_FALSE(form.Manager().Enabled());
+  ExpectShownStopped(form, schedule);
+}
+
+TEST_F(MainScheduleTest, AStartWhoseTimerTheSystemRefusesIsReportedAndShowsStopped) {
+  const std::string schedule = Schedule("refused.xml", {{"one"}});
+  TMainForm& form = Open({schedule});
+  {
+    RefusedTimers refused;
+    SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(1, refused.calls);
+  }
+
+  ASSERT_EQ(1u, errorBoxes.size());
+  EXPECT_EQ(0u, errorBoxes[0].find("SetTimer failed: ")) << errorBoxes[0];
+  errorBoxes.clear();
+  EXPECT_EQ(crDefault, ScreenCursor());
+  EXPECT_FALSE(form.Manager().Enabled());
+  ExpectShownStopped(form, schedule);
+
+  // The next start, which the system allows, runs.
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(form.Manager().Enabled());
+  EXPECT_EQ(std::vector<std::wstring>(3, L"停止"), StartCaptions(form));
+}
+
+TEST_F(MainScheduleTest, ATimerThatCannotBeSetAgainStopsTheSchedulerWithOneBoxAndALogLine) {
+  const std::string schedule = Schedule("stopped.xml", {{"one"}});
+  TMainForm& form = Open({schedule});
+  // Started at seconds 2 to 12, the scheduler's first tick checks at once and
+  // then sets its timer again.
+  ASSERT_TRUE(WaitForSecondBetween(2, 12)) << "the clock's seconds never came to 2..12";
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(form.Manager().Enabled());
+  const HWND timerWindow = TimerWindow();
+  ASSERT_NE(nullptr, timerWindow);
+  {
+    RefusedTimers refused;
+    SendMessageW(timerWindow, WM_TIMER, 1, 0);  // the tick, as the system delivers it
+    EXPECT_EQ(1, refused.calls);
+  }
+
+  EXPECT_FALSE(form.Manager().Enabled());
+  ExpectShownStopped(form, schedule);
+  ASSERT_EQ(1u, errorBoxes.size());
+  EXPECT_EQ(0u, errorBoxes[0].find("SetTimer failed: ")) << errorBoxes[0];
+  const std::string line = "\tthe timer could not be set, the scheduler stopped. " + errorBoxes[0];
+  const std::vector<std::string> log = NewLogLines();
+  EXPECT_EQ(1, std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.ends_with(line); }))
+      << "no line ending in: " << line;
+  errorBoxes.clear();
+
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(form.Manager().Enabled());
+  EXPECT_EQ(std::vector<std::wstring>(3, L"停止"), StartCaptions(form));
 }
 
 TEST_F(MainScheduleTest, OpeningFromTheDialogWhileRunningStopsFirstAndStaysStopped) {

@@ -184,5 +184,73 @@ TEST(Win32Timer, RepeatedFailureOpensNoSecondBoxWhileOneIsOpen) {
   EXPECT_EQ("log directory cannot be written", boxes.back());
 }
 
+// The system refuses every timer while it lives, as SetTimer does when it
+// runs out of resources.
+class RefusedTimers {
+ public:
+  RefusedTimers()
+      : FPrevious(SetArmTimerHook([this](HWND, UINT_PTR, UINT) -> UINT_PTR {
+          ++calls;
+          SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+          return 0;
+        })) {}
+  ~RefusedTimers() { SetArmTimerHook(FPrevious); }
+  RefusedTimers(const RefusedTimers&) = delete;
+  RefusedTimers& operator=(const RefusedTimers&) = delete;
+
+  int calls = 0;
+
+ private:
+  TArmTimerHook FPrevious;
+};
+
+struct RefusalCase {
+  const char* name;
+  bool runningBefore;  // the timer ticks when the system refuses
+  std::function<void(ITimer&)> arm;
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Win32TimerRefusedTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Win32TimerRefusedTest, RaisesTheSystemsMessageAndIsLeftDisabled) {
+  int ticks = 0;
+  Win32Timer timer([&] { ++ticks; });
+  timer.SetInterval(50);
+  if (GetParam().runningBefore) {
+    timer.SetEnabled(true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ticks > 0; }, 5000));
+  }
+  std::string message;
+  {
+    RefusedTimers refused;
+    try {
+      GetParam().arm(timer);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(1, refused.calls);
+  }
+  const int before = ticks;
+  PumpMessagesFor(300);
+
+  EXPECT_EQ(0u, message.find("SetTimer failed: ")) << message;
+  EXPECT_LT(std::string("SetTimer failed: ").size(), message.size()) << "the system's message";
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(before, ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arming, Win32TimerRefusedTest,
+    ::testing::Values(RefusalCase{"Enabling", false, [](ITimer& t) { t.SetEnabled(true); }},
+                      RefusalCase{"OtherIntervalWhileTicking", true, [](ITimer& t) { t.SetInterval(60); }},
+                      RefusalCase{"EnablingAgainAfterAStop", true,
+                                  [](ITimer& t) {
+                                    t.SetEnabled(false);
+                                    t.SetEnabled(true);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zarn
