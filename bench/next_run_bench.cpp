@@ -1,6 +1,7 @@
 // The search for next runs as the checker does it for a whole schedule file:
 // the next 10 runs of each of 10,000 tasks of everyday fields, and the verdict
-// for tasks that can never be due.
+// for tasks that can never be due. The runs follow the local clock of a zone
+// with daylight saving, whose changes are read once, as the checker does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/zarn_manage.h"
 #include "fakes/fake_system.h"
 #include "fakes/task_fields.h"
+#include "native/local_offset.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ constexpr CalendarMinute kFrom{2024, 5, 1, 12, 0};
 class TaskSet {
  public:
   explicit TaskSet(const std::vector<Fields>& fields) {
+    system_.utcOffset = HostUtcOffsetMinutes;
     for (const Fields& f : fields) {
       tasks_.push_back(std::make_unique<TCronTask>(manager_));
       TCronTask& task = *tasks_.back();
@@ -48,27 +51,30 @@ class TaskSet {
     }
   }
   const std::vector<std::unique_ptr<TCronTask>>& tasks() const { return tasks_; }
+  LocalZone& zone() { return zone_; }
 
  private:
+  ScopedTimeZone timeZone_{"America/New_York"};
   testing::FakeSystem system_;
+  LocalZone zone_{system_};
   TZarnManage manager_{system_};
   std::vector<std::unique_ptr<TCronTask>> tasks_;
 };
 
 // What the checker does for one task: the verdict, then the runs.
-std::size_t Check(const TCronTask& task, std::size_t count) {
+std::size_t Check(const TCronTask& task, std::size_t count, LocalZone& zone) {
   if (!NeverDueReasons(task).empty()) return 0;
-  return NextRuns(ScheduleSlots::Of(task), kFrom, count).size();
+  return NextRuns(ScheduleSlots::Of(task), kFrom, count, zone).size();
 }
 
 void BM_NextRunTenRunsOfTenThousandTasks(benchmark::State& state) {
   std::vector<Fields> fields;
   for (int i = 0; i < 10000; ++i) fields.push_back(kEveryday[i % std::size(kEveryday)]);
-  const TaskSet set(fields);
+  TaskSet set(fields);
   std::size_t runs = 0;
   for (auto _ : state) {
     runs = 0;
-    for (const auto& task : set.tasks()) runs += Check(*task, 10);
+    for (const auto& task : set.tasks()) runs += Check(*task, 10, set.zone());
     benchmark::DoNotOptimize(runs);
   }
   if (runs != 100000) state.SkipWithError("a task found fewer than 10 runs");
@@ -85,9 +91,9 @@ const Fields kNever[] = {
 };
 
 void BM_NextRunNeverVerdict(benchmark::State& state) {
-  const TaskSet set({kNever[state.range(0)]});
+  TaskSet set({kNever[state.range(0)]});
   const TCronTask& task = *set.tasks().front();
-  for (auto _ : state) benchmark::DoNotOptimize(Check(task, 10));
+  for (auto _ : state) benchmark::DoNotOptimize(Check(task, 10, set.zone()));
   state.SetLabel("day " + task.DayOfMonth() + " month " + task.Month() + " minute " +
                  task.Minute());
 }
@@ -96,9 +102,9 @@ BENCHMARK(BM_NextRunNeverVerdict)->DenseRange(0, 2)->Unit(benchmark::kMicrosecon
 // The search alone on a task that can never be due: it gives up after the
 // 400-year cycle of the calendar.
 void BM_NextRunSearchGivesUpAfterTheCycle(benchmark::State& state) {
-  const TaskSet set({kNever[state.range(0)]});
+  TaskSet set({kNever[state.range(0)]});
   const ScheduleSlots slots = ScheduleSlots::Of(*set.tasks().front());
-  for (auto _ : state) benchmark::DoNotOptimize(NextRuns(slots, kFrom, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(NextRuns(slots, kFrom, 1, set.zone()));
 }
 BENCHMARK(BM_NextRunSearchGivesUpAfterTheCycle)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 

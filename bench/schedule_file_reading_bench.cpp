@@ -55,6 +55,8 @@ class ScratchSystem : public ISystem {
     const double ms = std::chrono::duration<double, std::milli>(since).count();
     return 25569.0 + ms / static_cast<double>(kMsPerDay);
   }
+  // Its clock is UTC.
+  std::int32_t UtcOffsetMinutes(std::int64_t) override { return 0; }
   std::string DateTimeText(TDateTime value) override { return FormatPortableDateTime(value); }
   std::int32_t ShellRun(const std::string&, const std::string&, const std::string&,
                         int) override {

@@ -1,8 +1,11 @@
 #include "engine/next_run.h"
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "engine/cron_task.h"
+#include "engine/minute_plan.h"
 
 namespace zarn {
 namespace {
@@ -62,6 +65,7 @@ ScheduleSlots ScheduleSlots::Of(const TCronTask& task) {
   for (std::uint16_t v = 0; v <= 6; ++v) {
     if (task.IsDayOfWeek(v)) slots.weekdays = static_cast<std::uint8_t>(slots.weekdays | (1u << v));
   }
+  slots.followsTheClock = task.FollowsTheClock();
   return slots;
 }
 
@@ -80,18 +84,30 @@ TDateTime DateTimeOf(const CalendarMinute& minute) {
   return EncodeDateTime({minute.year, minute.month, minute.day, minute.hour, minute.minute, 0, 0});
 }
 
-std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
-                                     std::size_t count) {
-  std::vector<CalendarMinute> runs;
-  if (slots.minutes == 0 || slots.hours == 0 || slots.days == 0 || slots.months == 0 ||
-      slots.weekdays == 0) {
-    return runs;
-  }
-  CalendarMinute t = from;
-  int lastYear = t.year + kCycleYears;
-  // Each step either finds a run or jumps to the start of the next month, day
-  // or hour (or the next set value of the field) that could hold one.
-  while (runs.size() < count && t.year <= lastYear) {
+namespace {
+
+// The due minutes of the wall clock at or after a start, in order: a plain
+// AND of the five fields. Each step either finds a minute or jumps to the
+// start of the next month, day or hour (or the next set value of the field)
+// that could hold one. Gives up 400 years after the last minute it found.
+class DueMinutes {
+ public:
+  DueMinutes(const ScheduleSlots& slots, const CalendarMinute& from)
+      : FSlots(slots), FNext(from), FLastYear(from.year + kCycleYears) {}
+
+  std::optional<CalendarMinute> Next();
+
+ private:
+  const ScheduleSlots& FSlots;
+  CalendarMinute FNext;
+  int FLastYear;
+};
+
+std::optional<CalendarMinute> DueMinutes::Next() {
+  // Locals, which no store can alias: this loop is the search's whole cost.
+  const ScheduleSlots slots = FSlots;
+  CalendarMinute t = FNext;
+  while (t.year <= FLastYear) {
     const int month = NextSet(slots.months, t.month);
     if (month < 0) {
       t = {t.year + 1, 1, 1, 0, 0};
@@ -123,11 +139,115 @@ std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarM
       continue;
     }
     t.minute = minute;
-    runs.push_back(t);
-    lastYear = t.year + kCycleYears;
+    const CalendarMinute found = t;
+    FLastYear = t.year + kCycleYears;
     NextMinute(t);
+    FNext = t;
+    return found;
+  }
+  FNext = t;
+  return std::nullopt;
+}
+
+bool SetsNothing(const ScheduleSlots& slots) {
+  return slots.minutes == 0 || slots.hours == 0 || slots.days == 0 || slots.months == 0 ||
+         slots.weekdays == 0;
+}
+
+std::int64_t WallMinute(const CalendarMinute& t) {
+  return WallMinuteOf(t.year, t.month, t.day, t.hour, t.minute);
+}
+
+// The runs of the scheduler from the due minutes of the wall clock and the
+// clock's changes: a forward jump is checked as one with the first minute
+// after it, which runs each task due in the jump once; while the clock
+// repeats minutes after a set-back, only tasks that follow the clock run.
+class Runs {
+ public:
+  Runs(const ScheduleSlots& slots, std::size_t count, std::vector<CalendarMinute>& runs)
+      : FSlots(slots), FCount(count), FRuns(runs) {}
+
+  bool Full() const { return FRuns.size() >= FCount; }
+  void Add(const CalendarMinute& run) {
+    if (!Full() && (FRuns.empty() || FRuns.back() != run)) FRuns.push_back(run);
+  }
+  // The second pass through the minutes a set-back repeats: a small one
+  // repeats nothing, one the scheduler makes good only the tasks that follow
+  // the clock, a larger one is a fresh start for all.
+  void Repeat(const ClockChange& setBack) {
+    const std::int64_t minutes = -setBack.shiftMinutes;
+    if (minutes <= kMaxSetBackMinutes) return;
+    if (minutes <= kMaxClockChangeMinutes && !FSlots.followsTheClock) return;
+    DueMinutes again(FSlots, CalendarOfWallMinute(setBack.at + setBack.shiftMinutes));
+    for (auto run = again.Next(); run && WallMinute(*run) < setBack.at && !Full();
+         run = again.Next()) {
+      FRuns.push_back(*run);
+    }
+  }
+
+ private:
+  const ScheduleSlots& FSlots;
+  const std::size_t FCount;
+  std::vector<CalendarMinute>& FRuns;
+};
+
+}  // namespace
+
+std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
+                                     std::size_t count) {
+  std::vector<CalendarMinute> runs;
+  if (SetsNothing(slots)) return runs;
+  DueMinutes due(slots, from);
+  while (runs.size() < count) {
+    const std::optional<CalendarMinute> run = due.Next();
+    if (!run) break;
+    runs.push_back(*run);
   }
   return runs;
+}
+
+std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
+                                     std::size_t count, LocalZone& zone) {
+  std::vector<CalendarMinute> found;
+  if (SetsNothing(slots)) return found;
+  const std::int64_t fromWall = WallMinute(from);
+  ClockChange change = zone.ChangeAheadOf(fromWall);
+  // A start inside a jump is checked with the jump.
+  CalendarMinute start = from;
+  if (change.shiftMinutes > 0 && change.at <= fromWall) {
+    start = CalendarOfWallMinute(change.shiftMinutes <= kMaxClockChangeMinutes
+                           ? change.at
+                           : change.at + change.shiftMinutes);
+  }
+  DueMinutes due(slots, start);
+
+  Runs runs(slots, count, found);
+  // Compared as calendar minutes: most runs are nowhere near a change.
+  while (!runs.Full()) {
+    const std::optional<CalendarMinute> run = due.Next();
+    if (!run) break;
+    if (*run < change.calendar) {
+      runs.Add(*run);
+      continue;
+    }
+    // Of the changes since the previous run only the first can repeat runs
+    // (later ones repeat minutes with none), and only the last can hold
+    // this one.
+    if (change.shiftMinutes < 0) runs.Repeat(change);
+    const std::int64_t wall = WallMinute(*run);
+    const LocalZone::Around around = zone.ChangesAround(wall);
+    const ClockChange& holding = around.atOrBefore;
+    const std::int64_t after = holding.at + holding.shiftMinutes;
+    if (holding.shiftMinutes > 0 && wall < after) {
+      if (holding.shiftMinutes <= kMaxClockChangeMinutes) runs.Add(CalendarOfWallMinute(after));
+      // else lost with the minutes the scheduler gives up
+      change = holding;  // the jump's later minutes come here again
+    } else {
+      runs.Add(*run);
+      change = around.after;
+    }
+  }
+  return found;
 }
 
 }  // namespace zarn

@@ -1,27 +1,15 @@
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/date_time.h"
+#include "engine/local_zone.h"
 
 namespace zarn {
 
 class TCronTask;
-
-// One minute of the local calendar (proleptic Gregorian), as a task's fields
-// see it: month 1 to 12, day 1 to 31, hour 0 to 23, minute 0 to 59.
-struct CalendarMinute {
-  int year = 1;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-
-  auto operator<=>(const CalendarMinute&) const = default;
-};
 
 // The minute at or after a moment: the moment's own minute only at second 0.
 CalendarMinute MinuteAtOrAfter(TDateTime moment);
@@ -35,6 +23,8 @@ struct ScheduleSlots {
   std::uint32_t days = 0;     // bits 1..31
   std::uint16_t months = 0;   // bits 1..12
   std::uint8_t weekdays = 0;  // bit 0 = Sunday
+  // Whether the task runs again in minutes the clock repeats.
+  bool followsTheClock = false;
 
   // Read through the task's slot accessors, so the answer is the scheduler's.
   static ScheduleSlots Of(const TCronTask& task);
@@ -46,5 +36,14 @@ struct ScheduleSlots {
 // since the calendar and its weekdays repeat every 400 years.
 std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
                                      std::size_t count);
+
+// The same on the local clock, as the scheduler runs them: a run due in
+// minutes a forward jump of the clock skips is the first minute after the
+// jump (once, however many minutes of the jump were due); after a set-back
+// the repeated minutes run again for a task that follows the clock. A start
+// inside the repeated minutes is taken as their first pass. The changes
+// come from `zone`, which keeps them for the next search.
+std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
+                                     std::size_t count, LocalZone& zone);
 
 }  // namespace zarn

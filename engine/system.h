@@ -38,6 +38,10 @@ class ISystem {
 
   // Local time now.
   virtual TDateTime Now() = 0;
+  // How far the local clock is ahead of UTC, in minutes, at a moment given
+  // in seconds since 1970-01-01 00:00 UTC, by the zone's rules for that
+  // moment: the daylight-saving days of the local zone come from here.
+  virtual std::int32_t UtcOffsetMinutes(std::int64_t utcSeconds) = 0;
   // The user's short date, a space and long time; the time left out at
   // exactly midnight.
   virtual std::string DateTimeText(TDateTime value) = 0;

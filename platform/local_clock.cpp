@@ -35,7 +35,34 @@ bool FormatWith(Call call, std::string& text) {
   return true;
 }
 
+// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC.
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kUnixEpochSeconds = 11644473600;  // 1970-01-01 after 1601-01-01
+
+std::int64_t TicksOf(const FILETIME& time) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime);
+}
+
 }  // namespace
+
+std::int32_t LocalUtcOffsetMinutes(std::int64_t utcSeconds) {
+  if (utcSeconds < -kUnixEpochSeconds) return 0;
+  const auto ticks = static_cast<std::uint64_t>((utcSeconds + kUnixEpochSeconds) * kTicksPerSecond);
+  const FILETIME utcFile{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME utc{};
+  SYSTEMTIME local{};
+  FILETIME localFile{};
+  // The year's own rules: the dates of daylight saving change over the years.
+  TIME_ZONE_INFORMATION zone{};
+  if (!FileTimeToSystemTime(&utcFile, &utc) ||
+      !GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone) ||
+      !SystemTimeToTzSpecificLocalTime(&zone, &utc, &local) ||
+      !SystemTimeToFileTime(&local, &localFile)) {
+    return 0;
+  }
+  return static_cast<std::int32_t>((TicksOf(localFile) - TicksOf(utcFile)) / (60 * kTicksPerSecond));
+}
 
 TDateTime LocalNow() {
   SYSTEMTIME now;

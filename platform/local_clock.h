@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/date_time.h"
@@ -8,6 +9,11 @@ namespace zarn {
 
 // The local time now, to the millisecond.
 TDateTime LocalNow();
+
+// How far the local clock is ahead of UTC, in minutes, at seconds since
+// 1970-01-01 UTC, by the rules the system's time zone has for that year; 0
+// for a moment the system cannot convert.
+std::int32_t LocalUtcOffsetMinutes(std::int64_t utcSeconds);
 
 // The user's short date, a space and the user's long time; the time is left
 // out at exactly midnight. Dates the system cannot format (before 1601) get

@@ -15,6 +15,10 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 is the system's wide 
 
 TDateTime Win32System::Now() { return LocalNow(); }
 
+std::int32_t Win32System::UtcOffsetMinutes(std::int64_t utcSeconds) {
+  return LocalUtcOffsetMinutes(utcSeconds);
+}
+
 std::string Win32System::DateTimeText(TDateTime value) { return DefaultDateTimeText(value); }
 
 std::int32_t Win32System::ShellRun(const std::string& file, const std::string& parameters,

@@ -14,6 +14,7 @@ class Win32System : public ISystem {
   void SetOwner(HWND owner) { FOwner = owner; }
 
   TDateTime Now() override;
+  std::int32_t UtcOffsetMinutes(std::int64_t utcSeconds) override;
   std::string DateTimeText(TDateTime value) override;
   std::int32_t ShellRun(const std::string& file, const std::string& parameters,
                         const std::string& directory, int showCommand) override;

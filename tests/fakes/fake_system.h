@@ -58,6 +58,9 @@ class FakeSystem : public ISystem {
 
   // --- ISystem ---
   TDateTime Now() override;
+  std::int32_t UtcOffsetMinutes(std::int64_t utcSeconds) override {
+    return utcOffset ? utcOffset(utcSeconds) : 0;
+  }
   std::string DateTimeText(TDateTime value) override;
   std::int32_t ShellRun(const std::string& file, const std::string& parameters,
                         const std::string& directory, int showCommand) override;
@@ -74,6 +77,8 @@ class FakeSystem : public ISystem {
   void SendToOwner(std::uint32_t message) override;
 
   // --- Clock ---
+  // The local zone; none is UTC all year.
+  std::function<std::int32_t(std::int64_t utcSeconds)> utcOffset;
   // Sets the wall clock (and leaves the monotonic clock where it is).
   void SetNow(const DateTimeParts& parts);
   void SetNow(TDateTime value);

@@ -42,11 +42,17 @@ tally() {
 
 # Columns, tab-separated: case name, exit status, expected output (the base
 # name of NAME.out and NAME.err, or "usage" for a rejected command line), and
-# the arguments, split at spaces.
+# the arguments, split at spaces. Arguments that begin with TZ=ZONE run the
+# case in that time zone; the others run in UTC.
 while IFS=$'\t' read -r name status expect args; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   read -ra argv <<<"$args"
-  "${runner[@]}" "$exe" "${argv[@]}" >out.raw 2>err.raw
+  zone=UTC
+  if [[ "${argv[0]:-}" == TZ=* ]]; then
+    zone=${argv[0]#TZ=}
+    argv=("${argv[@]:1}")
+  fi
+  TZ=$zone "${runner[@]}" "$exe" "${argv[@]}" >out.raw 2>err.raw
   actual=$?
   normalise <out.raw >out.txt
   normalise <err.raw >err.txt

@@ -31,7 +31,8 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   }
   if (manager.Tasks().empty()) console.Err("warning: " + options.file + " holds no task\n");
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
-  return CheckTasks(manager.Tasks(), from, options.next, console);
+  LocalZone zone(*system);
+  return CheckTasks(manager.Tasks(), from, options.next, zone, console);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "native/cp932.h"
+#include "native/local_offset.h"
 #include "tools/zarncheck/quiet_system.h"
 
 namespace zarn::check {
@@ -23,6 +24,9 @@ class PosixQuietSystem : public QuietSystem {
     localtime_r(&now.tv_sec, &local);
     return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                            local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 1000000)});
+  }
+  std::int32_t UtcOffsetMinutes(std::int64_t utcSeconds) override {
+    return HostUtcOffsetMinutes(utcSeconds);
   }
   std::string DateTimeText(TDateTime value) override { return FormatPortableDateTime(value); }
   bool FileExists(const std::string& path) override {

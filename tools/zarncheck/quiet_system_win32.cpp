@@ -8,6 +8,9 @@ namespace {
 class Win32QuietSystem : public QuietSystem {
  public:
   TDateTime Now() override { return win32_.Now(); }
+  std::int32_t UtcOffsetMinutes(std::int64_t utcSeconds) override {
+    return win32_.UtcOffsetMinutes(utcSeconds);
+  }
   std::string DateTimeText(TDateTime value) override { return win32_.DateTimeText(value); }
   bool FileExists(const std::string& path) override { return win32_.FileExists(path); }
   TDateTime FileModifiedTime(const std::string& path) override {

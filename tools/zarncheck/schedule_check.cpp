@@ -7,7 +7,7 @@
 namespace zarn::check {
 
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
-                      std::size_t count, Console& console) {
+                      std::size_t count, LocalZone& zone, Console& console) {
   ExitStatus status = kAllCanRun;
   for (const auto& task : tasks) {
     const std::vector<NeverReason> reasons = NeverDueReasons(*task);
@@ -17,7 +17,7 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
       status = kSomeNeverDue;
       continue;
     }
-    for (const CalendarMinute& run : NextRuns(ScheduleSlots::Of(*task), from, count)) {
+    for (const CalendarMinute& run : NextRuns(ScheduleSlots::Of(*task), from, count, zone)) {
       console.Out(task->Name() + Format("\t%04d-%02d-%02d %02d:%02d\n", run.year, run.month,
                                         run.day, run.hour, run.minute));
     }

@@ -12,8 +12,10 @@ enum ExitStatus { kAllCanRun = 0, kSomeNeverDue = 1, kUnreadable = 2 };
 
 // For each task in file order: its next `count` runs at or after `from` on
 // standard output, or "never" there and the reasons on standard error; and
-// there a warning for each field that holds a name and still sets something.
+// there a warning for each field that still sets something but reads as other
+// than it looks.
+// The runs follow the local clock of `zone`, as the scheduler runs them.
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
-                      std::size_t count, Console& console);
+                      std::size_t count, LocalZone& zone, Console& console);
 
 }  // namespace zarn::check

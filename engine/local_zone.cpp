@@ -1,0 +1,141 @@
+#include "engine/local_zone.h"
+
+#include <algorithm>
+
+#include "engine/date_time.h"
+#include "engine/system.h"
+
+namespace zarn {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kMinutesPerDay = 24 * 60;
+// 1970-01-01, where the system's seconds count from, in days of the
+// date-time epoch.
+constexpr std::int64_t kUnixEpochDay = 25569;
+
+// Days since 1 March of year 0 in the proleptic Gregorian calendar.
+constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const std::int64_t era = FloorDiv(year, 400);
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra;
+}
+
+constexpr std::int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
+
+std::int64_t WallMinuteOfUtc(std::int64_t utcSeconds, std::int32_t offsetMinutes) {
+  return FloorDiv(utcSeconds, 60) + offsetMinutes + kUnixEpochDay * kMinutesPerDay;
+}
+
+}  // namespace
+
+std::int64_t WallMinuteOf(int year, int month, int day, int hour, int minute) {
+  return (DaysFromCivil(year, month, day) - kEpochDays) * kMinutesPerDay + hour * 60 + minute;
+}
+
+CalendarMinute CalendarOfWallMinute(std::int64_t wall) {
+  // Days since 1 March of year 0, from the date-time epoch 1899-12-30.
+  constexpr std::int64_t kEpochFromMarch0 = 693899;
+  const std::int64_t minuteOfDay = wall - FloorDiv(wall, kMinutesPerDay) * kMinutesPerDay;
+  const std::int64_t days = FloorDiv(wall, kMinutesPerDay) + kEpochFromMarch0;
+  const std::int64_t era = FloorDiv(days, 146097);
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+  const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return {year, month, day, static_cast<int>(minuteOfDay / 60), static_cast<int>(minuteOfDay % 60)};
+}
+
+int YearOfWallMinute(std::int64_t wall) { return CalendarOfWallMinute(wall).year; }
+
+std::vector<ClockChange> FindClockChanges(ISystem& system, int year) {
+  std::vector<ClockChange> changes;
+  // Two days either side cover every offset a zone can have.
+  const std::int64_t first =
+      (WallMinuteOf(year, 1, 1, 0, 0) - kUnixEpochDay * kMinutesPerDay) * 60 - 2 * kSecondsPerDay;
+  const std::int64_t last =
+      (WallMinuteOf(year + 1, 1, 1, 0, 0) - kUnixEpochDay * kMinutesPerDay) * 60 + 2 * kSecondsPerDay;
+  std::int32_t before = system.UtcOffsetMinutes(first);
+  for (std::int64_t t = first + kSecondsPerDay; t <= last; t += kSecondsPerDay) {
+    const std::int32_t offset = system.UtcOffsetMinutes(t);
+    if (offset == before) continue;
+    // The first second of the new offset.
+    std::int64_t low = t - kSecondsPerDay;
+    std::int64_t high = t;
+    while (high - low > 1) {
+      const std::int64_t middle = low + (high - low) / 2;
+      (system.UtcOffsetMinutes(middle) == before ? low : high) = middle;
+    }
+    const std::int64_t at = WallMinuteOfUtc(high, before);
+    const ClockChange change{at, system.UtcOffsetMinutes(high) - before, CalendarOfWallMinute(at)};
+    if (change.shiftMinutes != 0 && YearOfWallMinute(change.at) == year) changes.push_back(change);
+    before = offset;
+  }
+  return changes;
+}
+
+void LocalZone::Cover(int year) {
+  if (FLastYear < FFirstYear) {
+    FFirstYear = year;
+    FLastYear = year - 1;
+  }
+  std::vector<ClockChange> before;
+  for (int y = std::min(year, FFirstYear); y < FFirstYear; ++y) {
+    const std::vector<ClockChange> changes = FindClockChanges(FSystem, y);
+    before.insert(before.end(), changes.begin(), changes.end());
+  }
+  FChanges.insert(FChanges.begin(), before.begin(), before.end());
+  FFirstYear = std::min(year, FFirstYear);
+  for (int y = FLastYear + 1; y <= year + 1; ++y) {
+    const std::vector<ClockChange> changes = FindClockChanges(FSystem, y);
+    FChanges.insert(FChanges.end(), changes.begin(), changes.end());
+    FLastYear = y;
+  }
+  FCoveredFrom = WallMinuteOf(FFirstYear, 1, 1, 0, 0);
+  FCoveredTo = WallMinuteOf(FLastYear + 1, 1, 1, 0, 0);
+  FFastTo = WallMinuteOf(FLastYear, 1, 1, 0, 0);
+}
+
+std::vector<ClockChange>::const_iterator LocalZone::FirstAfter(std::int64_t wall) {
+  if (wall < FCoveredFrom || wall >= FFastTo) Cover(YearOfWallMinute(wall));
+  return std::upper_bound(
+      FChanges.begin(), FChanges.end(), wall,
+      [](std::int64_t minute, const ClockChange& change) { return minute < change.at; });
+}
+
+ClockChange LocalZone::NextChangeAfter(std::int64_t wall) {
+  const auto next = FirstAfter(wall);
+  return next != FChanges.end() ? *next
+                                : ClockChange{FCoveredTo, 0, CalendarOfWallMinute(FCoveredTo)};
+}
+
+LocalZone::Around LocalZone::ChangesAround(std::int64_t wall) {
+  if (wall - kMinutesPerDay * 366 < FCoveredFrom) Cover(YearOfWallMinute(wall) - 1);
+  const auto next = FirstAfter(wall);
+  return {next != FChanges.begin()
+              ? *(next - 1)
+              : ClockChange{FCoveredFrom, 0, CalendarOfWallMinute(FCoveredFrom)},
+          next != FChanges.end() ? *next
+                                 : ClockChange{FCoveredTo, 0, CalendarOfWallMinute(FCoveredTo)}};
+}
+
+ClockChange LocalZone::ChangeAheadOf(std::int64_t wall) {
+  if (FAheadKnown && FAheadOf == wall) return FAhead;
+  ClockChange change = NextChangeAfter(wall - kMinutesPerDay);
+  while (change.shiftMinutes > 0 ? change.at + change.shiftMinutes < wall : change.at <= wall) {
+    change = NextChangeAfter(change.at);
+  }
+  FAheadKnown = true;
+  FAheadOf = wall;
+  FAhead = change;
+  return change;
+}
+
+}  // namespace zarn

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+namespace zarn {
+
+class ISystem;
+
+// One minute of the local calendar (proleptic Gregorian), as a task's fields
+// see it: month 1 to 12, day 1 to 31, hour 0 to 23, minute 0 to 59.
+struct CalendarMinute {
+  int year = 1;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+
+  auto operator<=>(const CalendarMinute&) const = default;
+};
+
+
+// A change of the local clock: at the local minute `at` (minutes since the
+// date-time epoch, as the clock read before the change) it moves by
+// `shiftMinutes`, forward when positive (the minutes at..at+shift-1 never
+// show) and back when negative (at+shift..at-1 show twice).
+struct ClockChange {
+  std::int64_t at = 0;
+  std::int32_t shiftMinutes = 0;
+  // `at` as a calendar minute, for searches that compare calendar minutes;
+  // filled by LocalZone, not compared.
+  CalendarMinute calendar;
+
+  bool operator==(const ClockChange& other) const {
+    return at == other.at && shiftMinutes == other.shiftMinutes;
+  }
+};
+
+// The local zone's clock changes, asked of the system one year at a time and
+// kept for a run of years without gaps: a search across many tasks asks the
+// system once per year.
+class LocalZone {
+ public:
+  explicit LocalZone(ISystem& system) : FSystem(system) {}
+
+  // The first change after the local minute `wall`. When the rest of its year
+  // and the next hold none, a change of 0 minutes at the start of a later
+  // year, so that a zone without changes costs little.
+  ClockChange NextChangeAfter(std::int64_t wall);
+  // The last change at or before the local minute `wall` and the first one
+  // after it; a change of 0 minutes where the kept years hold none.
+  struct Around {
+    ClockChange atOrBefore;
+    ClockChange after;
+  };
+  Around ChangesAround(std::int64_t wall);
+  // The first change still ahead of a search that starts at `wall`: a
+  // set-back after it, or a jump that skips it or ends at it. Asked by every
+  // search of a check with the same start, so the last answer is kept.
+  ClockChange ChangeAheadOf(std::int64_t wall);
+
+ private:
+  // Makes the kept years reach from `year` to `year` + 1.
+  void Cover(int year);
+  std::vector<ClockChange>::const_iterator FirstAfter(std::int64_t wall);
+
+  ISystem& FSystem;
+  std::vector<ClockChange> FChanges;  // of the kept years, in order
+  int FFirstYear = 0;
+  int FLastYear = -1;
+  std::int64_t FCoveredFrom = 0;  // the first minute of FFirstYear
+  std::int64_t FCoveredTo = 0;    // the first minute after FLastYear
+  std::int64_t FFastTo = 0;       // the first minute of FLastYear
+  std::int64_t FAheadOf = 0;
+  ClockChange FAhead;
+  bool FAheadKnown = false;
+};
+
+// The changes in one local year from the offsets the system gives: the
+// offset is sampled once a day and each change found to the second.
+std::vector<ClockChange> FindClockChanges(ISystem& system, int year);
+
+// Minutes since the date-time epoch of a local date and time, the calendar
+// minute of such a minute and its year.
+std::int64_t WallMinuteOf(int year, int month, int day, int hour, int minute);
+CalendarMinute CalendarOfWallMinute(std::int64_t wall);
+int YearOfWallMinute(std::int64_t wall);
+
+}  // namespace zarn
