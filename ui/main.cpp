@@ -143,6 +143,7 @@ void TMainForm::WMTasksUpdated() {
     StatusBar.SetPanelText(0, Format("%s: %s", Now().c_str(), "checked"));
   }
   StatusBar.SetPanelText(1, FManager->GetLastResultText());
+  StatusBar.SetPanelText(2, View->NoteOfRow(Grid.Row()));
 }
 
 void TMainForm::WMSchedulerStopped() {

@@ -25,7 +25,9 @@ void TMainForm::CreateControls() {
   label.text = L"実行回数 ｴﾗｰ：正常/ﾄｰﾀﾙ  ※実行ｴﾗｰ時は赤文字";
   Label1.Create(label);
 
-  StatusBar.SetPanelWidths({Scale(250), Scale(300), Scale(50)});
+  // The last panel tells why the selected task never runs or how its fields
+  // are read: it takes the rest of the bar.
+  StatusBar.SetPanelWidths({Scale(250), Scale(300), -1});
   StatusBar.Create(Child(Handle(), 0, 0, 0, 19));
 
   Grid.SetFixedCols(1);
@@ -39,7 +41,10 @@ void TMainForm::CreateControls() {
   Grid.Create(grid);
   Grid.SetPopupMenu(ppm.Handle());
   Grid.OnDblClick = [this](TStringGrid&) { ActionExecuteCurrentTaskExecute(); };
-  Grid.OnSelectCell = [this](TStringGrid& sender, TSelectCellEvent& event) { GridSelectCell(sender, event); };
+  Grid.OnSelectCell = [this](TStringGrid& sender, TSelectCellEvent& event) {
+    GridSelectCell(sender, event);
+    if (View) StatusBar.SetPanelText(2, View->NoteOfRow(event.row));
+  };
 
   OpenDialog.DefaultExt = L"xml";
   OpenDialog.Filter = L"設定ﾌｧｲﾙ(*.xml)|*.xml|全てのﾌｧｲﾙ|*.*";

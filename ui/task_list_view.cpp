@@ -1,8 +1,10 @@
 #include "ui/task_list_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/cron_task.h"
+#include "engine/field_diagnosis.h"
 #include "engine/format.h"
 #include "engine/zarn_manage.h"
 #include "platform/ansi_text.h"
@@ -27,6 +29,9 @@ constexpr int kDefaultColWidth = 32;
 constexpr int kDefaultRowHeight = 15;
 constexpr COLORREF kFailedColor = RGB(255, 0, 0);
 constexpr COLORREF kSucceededColor = RGB(0, 0, 255);
+// The corner mark of a next-run cell with a note, and its size at 96 DPI.
+constexpr COLORREF kNoteMarkColor = RGB(255, 128, 0);
+constexpr int kNoteMarkSize = 6;
 // A launch result above this is a success.
 constexpr std::int32_t kLastErrorCode = 32;
 
@@ -77,7 +82,8 @@ TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager)
     : FGrid(grid),
       FManager(manager),
       FGeneration(manager.TasksGeneration()),
-      FNeverText(WideToAnsi(L"なし")) {
+      FNeverText(WideToAnsi(L"なし")),
+      FZone(std::make_unique<LocalZone>(manager.System())) {
   FGrid.OnDrawCell = [this](TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state) {
     GridDrawCell(sender, col, row, rect, state);
   };
@@ -110,6 +116,7 @@ void TTaskListView::RebuildRows() {
   FGeneration = FManager.TasksGeneration();
   FTaskTexts.clear();
   FMinuteTexts.clear();
+  FZone = std::make_unique<LocalZone>(FManager.System());
   FillGrid();
 }
 
@@ -157,7 +164,7 @@ const std::string& TTaskListView::NextRunText(const TCronTask& task, TTaskTexts&
                                               const CalendarMinute& from) {
   if (texts.neverRuns) return FNeverText;
   if (texts.nextRunKnown && texts.searchedFrom <= from && from <= texts.nextRun) return *texts.nextRunText;
-  const std::vector<CalendarMinute> next = NextRuns(ScheduleSlots::Of(task), from, 1);
+  const std::vector<CalendarMinute> next = NextRuns(ScheduleSlots::Of(task), from, 1, *FZone);
   if (next.empty()) {
     texts.neverRuns = true;
     return FNeverText;
@@ -184,6 +191,20 @@ const std::string& TTaskListView::MinuteText(const CalendarMinute& minute) {
   return found->second;
 }
 
+const std::string& TTaskListView::Note(const TCronTask& task) {
+  TTaskTexts& texts = FTaskTexts[&task];
+  if (!texts.noteKnown) {
+    texts.note = TaskFieldNote(task);
+    texts.noteKnown = true;
+  }
+  return texts.note;
+}
+
+std::string TTaskListView::NoteOfRow(int row) {
+  const TCronTask* task = TaskOfRow(row);
+  return task ? Note(*task) : std::string();
+}
+
 TCronTask* TTaskListView::GetSelectedTask() {
   if (FGrid.Row() < 0 && FGrid.RowCount() > 1) FGrid.SetRow(1);
   return TaskOfRow(FGrid.Row());
@@ -203,6 +224,15 @@ void TTaskListView::GridDrawCell(TStringGrid& sender, int col, int row, const RE
   // Never running must stand out whatever the row's colour.
   if (col == tcNextRun && text == FNeverText) canvas.SetFontColor(kFailedColor);
   DrawCellText(canvas, rect, text, AlignmentOf(col));
+  if (col != tcNextRun) return;
+  if (const TCronTask* task = TaskOfRow(row); task && !Note(*task).empty()) {
+    // A corner triangle, as for a cell with a comment.
+    const int size = std::min<int>(MulDiv(kNoteMarkSize, GetDeviceCaps(canvas.Handle(), LOGPIXELSY), 96),
+                                   std::min(rect.right - rect.left, rect.bottom - rect.top));
+    for (int i = 0; i < size; ++i) {
+      canvas.FillSolid({rect.right - size + i, rect.top + i, rect.right, rect.top + i + 1}, kNoteMarkColor);
+    }
+  }
 }
 
 void TTaskListView::DrawCellText(TCanvas& canvas, const RECT& rect, const std::string& text,

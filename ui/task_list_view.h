@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -21,7 +22,10 @@ enum TCellAlignment : std::uint8_t { caLeft = 0, caRight = 1, caCentre = 2 };
 
 // The task list: one grid row per task of the manager, with its name, run
 // counts, last run, schedule fields, command, parameter, working directory
-// and next run; rows coloured by the outcome of the last launch. A view, not
+// and next run; rows coloured by the outcome of the last launch. The next run
+// follows the local clock's changes. A task that never runs, or whose fields
+// read as other than they look, has a mark in the corner of its next-run
+// cell, and NoteOfRow says why. A view, not
 // a window: it reads the tasks through the rows (column 0 of each row
 // carries its task) and never changes them.
 //
@@ -54,6 +58,9 @@ class TTaskListView {
   void FillGrid();
   // The task of the current row, or nullptr.
   TCronTask* GetSelectedTask();
+  // Why the row's task never runs, or how its fields are read; empty when
+  // there is nothing to tell or the row carries no task.
+  std::string NoteOfRow(int row);
 
   void GridDrawCell(TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state);
   // The text at the alignment's place, clipped to rect, which is first
@@ -91,9 +98,12 @@ class TTaskListView {
     CalendarMinute searchedFrom;
     CalendarMinute nextRun;
     const std::string* nextRunText = nullptr;  // in FMinuteTexts
+    bool noteKnown = false;
+    std::string note;
   };
 
   const std::string& LastRunText(const TCronTask& task, TTaskTexts& texts);
+  const std::string& Note(const TCronTask& task);
   const std::string& NextRunText(const TCronTask& task, TTaskTexts& texts, const CalendarMinute& from);
   // Many tasks run next at the same minute: each minute's text is made once.
   const std::string& MinuteText(const CalendarMinute& minute);
@@ -109,6 +119,8 @@ class TTaskListView {
   // What the next-run column says of a task that can never run.
   const std::string FNeverText;
   std::unordered_map<const TCronTask*, TTaskTexts> FTaskTexts;
+  // The local clock's changes, read again with every rebuild.
+  std::unique_ptr<LocalZone> FZone;
   std::map<CalendarMinute, std::string> FMinuteTexts;
 };
 

@@ -1,3 +1,6 @@
+#include <windows.h>
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,6 +280,35 @@ TEST_F(MainScheduleTest, SelectingACellEnablesRunningByTheRowBeingLeft) {
   SendMessageW(form.Grid.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
   EXPECT_EQ(2, form.Grid.Row());
   EXPECT_TRUE(form.ActionExecuteCurrentTask.Enabled());
+}
+
+TEST_F(MainScheduleTest, TheLastPanelTellsWhatTheSelectedRowsFieldsMean) {
+  const std::string schedule = Schedule(
+      "notes.xml", {{"plain", "one", "0"}, {"steps", "two", "0-59/5"}, {"never", "three", "*/5"}});
+  TMainForm& form = Open({schedule});
+  const auto click = [&form](int row) {
+    const RECT cell = form.Grid.CellRect(1, row);
+    SendMessageW(form.Grid.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 2, cell.top + 2));
+    SendMessageW(form.Grid.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+  };
+  const std::string steps = R"(minute "0-59/5" is read as "0" (steps are not supported))";
+  click(2);
+  EXPECT_EQ(steps, form.StatusBar.PanelText(2));
+  click(3);
+  EXPECT_EQ(R"(never runs: minute "*/5" sets no minute (steps are not supported))",
+            form.StatusBar.PanelText(2));
+  click(1);
+  EXPECT_EQ("", form.StatusBar.PanelText(2));
+  click(2);
+  SendMessageW(form.Handle(), WM_TASKS_UPDATED, 0, 0);
+  EXPECT_EQ(steps, form.StatusBar.PanelText(2)) << "a refresh keeps the selected row's note";
+
+  // The panel reaches the bar's right edge, wide enough for the text.
+  int edges[3] = {};
+  ASSERT_EQ(3, SendMessageW(form.StatusBar.Handle(), SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)));
+  RECT bar{};
+  GetClientRect(form.StatusBar.Handle(), &bar);
+  EXPECT_TRUE(edges[2] == -1 || edges[2] >= bar.right) << edges[2];
 }
 
 }  // namespace

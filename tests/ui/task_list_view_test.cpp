@@ -199,6 +199,29 @@ TEST_F(TaskListViewTest, ATaskThatCanNeverRunShowsNoneInRedWhateverItsRow) {
 
 }
 
+TEST_F(TaskListViewTest, ATaskWithSomethingToTellHasACornerMarkAndItsNote) {
+  Load(ScheduleXml({{"plain", "a.exe", "0", "9-17"},
+                    {"every 2 hours", "b.exe", "0", "0-23/2"},
+                    {"feb 30", "c.exe", "0", "0", "30", "2"}}));
+  FView->FillGrid();
+  const struct {
+    int row;
+    std::string note;
+  } rows[] = {{1, ""},
+              {2, R"(hour "0-23/2" is read as "0" (steps are not supported))"},
+              {3, R"(never runs: day of month "30" never occurs in month "2")"}};
+  const COLORREF mark = RGB(255, 128, 0);
+  const TRendering picture(FGrid->Handle());
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.note, FView->NoteOfRow(r.row)) << r.row;
+    const RECT cell = FGrid->CellRect(12, r.row);
+    const RECT corner{cell.right - 4, cell.top, cell.right, cell.top + 4};
+    EXPECT_EQ(!r.note.empty(), PixelsOf(picture, corner, mark) > 0) << r.row;
+    EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(11, r.row), mark)) << "only the next-run cell";
+  }
+  EXPECT_EQ("", FView->NoteOfRow(0)) << "the header row";
+}
+
 TEST_F(TaskListViewTest, EveryFillTakesTheTimesAfresh) {
   Load(ScheduleXml({{"hourly", "a.exe", "15"}, {"every minute", "b.exe"}}));
   const auto text = [this](int hour, int minute) {

@@ -18,10 +18,10 @@ void TStatusBar::Create(const TCreateArgs& args) {
 void TStatusBar::SetPanelWidths(const std::vector<int>& widths) {
   FWidths = widths;
   if (!Handle()) return;
-  // The bar takes each panel's right edge.
+  // The bar takes each panel's right edge; -1 reaches the bar's own.
   std::vector<int> edges;
   int right = 0;
-  for (const int width : widths) edges.push_back(right += width);
+  for (const int width : widths) edges.push_back(width < 0 ? -1 : right += width);
   SendMessageW(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
 }
 

@@ -10,7 +10,8 @@
 namespace zarn {
 
 // The system's status bar at the bottom of its parent, split into panels of
-// given widths. Texts are ANSI.
+// given widths, the last of which may be -1: up to the bar's right edge.
+// Texts are ANSI.
 class TStatusBar : public TWindow {
  public:
   void Create(const TCreateArgs& args);
