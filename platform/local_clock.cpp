@@ -44,6 +44,26 @@ std::int64_t TicksOf(const FILETIME& time) {
                                    time.dwLowDateTime);
 }
 
+// A year's rules cost far more to read than to use, and a search asks for
+// many moments of one year: they are kept for a few seconds, which still
+// lets a change of the system's zone be seen.
+const TIME_ZONE_INFORMATION* ZoneOfYear(USHORT year) {
+  constexpr ULONGLONG kKeepMs = 5000;
+  static thread_local struct {
+    USHORT year = 0;
+    ULONGLONG readAt = 0;
+    TIME_ZONE_INFORMATION zone{};
+  } kept;
+  const ULONGLONG now = GetTickCount64();
+  if (kept.year != year || now - kept.readAt > kKeepMs) {
+    kept.year = 0;
+    if (!GetTimeZoneInformationForYear(year, nullptr, &kept.zone)) return nullptr;
+    kept.year = year;
+    kept.readAt = now;
+  }
+  return &kept.zone;
+}
+
 }  // namespace
 
 std::int32_t LocalUtcOffsetMinutes(std::int64_t utcSeconds) {
@@ -54,10 +74,9 @@ std::int32_t LocalUtcOffsetMinutes(std::int64_t utcSeconds) {
   SYSTEMTIME local{};
   FILETIME localFile{};
   // The year's own rules: the dates of daylight saving change over the years.
-  TIME_ZONE_INFORMATION zone{};
-  if (!FileTimeToSystemTime(&utcFile, &utc) ||
-      !GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone) ||
-      !SystemTimeToTzSpecificLocalTime(&zone, &utc, &local) ||
+  const TIME_ZONE_INFORMATION* zone = nullptr;
+  if (!FileTimeToSystemTime(&utcFile, &utc) || !(zone = ZoneOfYear(utc.wYear)) ||
+      !SystemTimeToTzSpecificLocalTime(zone, &utc, &local) ||
       !SystemTimeToFileTime(&local, &localFile)) {
     return 0;
   }
