@@ -1,10 +1,42 @@
 #include "tools/zarncheck/schedule_check.h"
 
+#include <algorithm>
+
 #include "engine/cron_task.h"
 #include "engine/field_diagnosis.h"
 #include "engine/format.h"
 
 namespace zarn::check {
+namespace {
+
+std::int64_t WallMinute(const CalendarMinute& t) {
+  return WallMinuteOf(t.year, t.month, t.day, t.hour, t.minute);
+}
+
+std::string ClockText(std::int64_t wall) {
+  const CalendarMinute t = CalendarOfWallMinute(wall);
+  return Format("%02d:%02d", t.hour, t.minute);
+}
+
+// Why a run on a day the clock changes is where it is: the minute after a
+// jump that skipped a due minute, or a minute the clock shows a second time.
+std::string ClockNote(const ScheduleSlots& slots, const CalendarMinute& run, bool again,
+                      LocalZone& zone) {
+  const LocalZone::Around around = zone.ChangesAround(WallMinute(run));
+  if (again && around.after.shiftMinutes < 0) {
+    const ClockChange& back = around.after;
+    return "\t(again: the clock goes back to " + ClockText(back.at + back.shiftMinutes) + " at " +
+           ClockText(back.at) + ")";
+  }
+  const ClockChange& change = around.atOrBefore;
+  const std::int64_t after = change.at + change.shiftMinutes;
+  if (change.shiftMinutes <= 0 || WallMinute(run) != after) return "";
+  const std::vector<CalendarMinute> inJump = NextRuns(slots, CalendarOfWallMinute(change.at), 1);
+  if (inJump.empty() || WallMinute(inJump.front()) >= after) return "";
+  return "\t(due while the clock skips " + ClockText(change.at) + "-" + ClockText(after - 1) + ")";
+}
+
+}  // namespace
 
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
                       std::size_t count, LocalZone& zone, Console& console) {
@@ -17,9 +49,18 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
       status = kSomeNeverDue;
       continue;
     }
-    for (const CalendarMinute& run : NextRuns(ScheduleSlots::Of(*task), from, count, zone)) {
-      console.Out(task->Name() + Format("\t%04d-%02d-%02d %02d:%02d\n", run.year, run.month,
-                                        run.day, run.hour, run.minute));
+    const ScheduleSlots slots = ScheduleSlots::Of(*task);
+    const std::vector<CalendarMinute> runs = NextRuns(slots, from, count, zone);
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const CalendarMinute& run = runs[i];
+      // A minute shown before, or before the start, is the clock's second pass.
+      const bool again =
+          run < from || std::find(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(i), run) !=
+                            runs.begin() + static_cast<std::ptrdiff_t>(i);
+      console.Out(task->Name() +
+                  Format("\t%04d-%02d-%02d %02d:%02d", run.year, run.month, run.day, run.hour,
+                         run.minute) +
+                  ClockNote(slots, run, again, zone) + "\n");
     }
     for (const MisreadField& misread : MisreadFields(*task)) {
       console.Err("warning: " + task->Name() + ": " + DescribeMisread(misread) + "\n");

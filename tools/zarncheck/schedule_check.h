@@ -14,7 +14,8 @@ enum ExitStatus { kAllCanRun = 0, kSomeNeverDue = 1, kUnreadable = 2 };
 // standard output, or "never" there and the reasons on standard error; and
 // there a warning for each field that still sets something but reads as other
 // than it looks.
-// The runs follow the local clock of `zone`, as the scheduler runs them.
+// The runs follow the local clock of `zone`, as the scheduler runs them; a
+// run where a change of the clock put it says why after a tab.
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
                       std::size_t count, LocalZone& zone, Console& console);
 
