@@ -159,4 +159,6 @@ if [ $failed -gt 0 ]; then
   echo "package: $failed check(s) failed"
   exit 1
 fi
-echo "package: $(basename "$zip") unpacked into '$(basename "$(dirname "$folder")")' runs there"
+programs="the 32-bit programs"
+[ "$zarn_build_dir" = "$build/win32" ] || programs="the x86_64 programs of the same sources"
+echo "package: $(basename "$zip") unpacked into '$(basename "$(dirname "$folder")")': $programs run there"
