@@ -12,6 +12,7 @@
 #include "main_form_fixture.h"
 #include "ui/notify_icon_data.h"
 #include "platform/win32_timer.h"
+#include "platform/refused_timers.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn::maintest {
@@ -45,25 +46,6 @@ class MainScheduleTest : public MainFormTest {
     EXPECT_EQ(form.Caption().substr(0, 62), form.TrayIcon->TipHelp());
   }
   Win32System system;
-};
-
-// The system refuses every timer while it lives.
-class RefusedTimers {
- public:
-  RefusedTimers()
-      : FPrevious(SetArmTimerHook([this](HWND, UINT_PTR, UINT) -> UINT_PTR {
-          ++calls;
-          SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-          return 0;
-        })) {}
-  ~RefusedTimers() { SetArmTimerHook(FPrevious); }
-  RefusedTimers(const RefusedTimers&) = delete;
-  RefusedTimers& operator=(const RefusedTimers&) = delete;
-
-  int calls = 0;
-
- private:
-  TArmTimerHook FPrevious;
 };
 
 // Waits, pumping messages, until the clock's second is between first and
@@ -157,7 +139,7 @@ TEST_F(MainScheduleTest, AStartWhoseTimerTheSystemRefusesIsReportedAndShowsStopp
   const std::string schedule = Schedule("refused.xml", {{"one"}});
   TMainForm& form = Open({schedule});
   {
-    RefusedTimers refused;
+    wintest::RefusedTimers refused;
     SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(1, refused.calls);
   }
@@ -186,7 +168,7 @@ TEST_F(MainScheduleTest, ATimerThatCannotBeSetAgainStopsTheSchedulerWithOneBoxAn
   const HWND timerWindow = TimerWindow();
   ASSERT_NE(nullptr, timerWindow);
   {
-    RefusedTimers refused;
+    wintest::RefusedTimers refused;
     SendMessageW(timerWindow, WM_TIMER, 1, 0);  // the tick, as the system delivers it
     EXPECT_EQ(1, refused.calls);
   }

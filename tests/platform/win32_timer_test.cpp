@@ -12,6 +12,7 @@
 #include "platform/error_box.h"
 #include "platform/message_pump_fixture.h"
 #include "platform/temp_folder_fixture.h"
+#include "platform/refused_timers.h"
 
 namespace zarn {
 namespace {
@@ -184,26 +185,6 @@ TEST(Win32Timer, RepeatedFailureOpensNoSecondBoxWhileOneIsOpen) {
   EXPECT_EQ("log directory cannot be written", boxes.back());
 }
 
-// The system refuses every timer while it lives, as SetTimer does when it
-// runs out of resources.
-class RefusedTimers {
- public:
-  RefusedTimers()
-      : FPrevious(SetArmTimerHook([this](HWND, UINT_PTR, UINT) -> UINT_PTR {
-          ++calls;
-          SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-          return 0;
-        })) {}
-  ~RefusedTimers() { SetArmTimerHook(FPrevious); }
-  RefusedTimers(const RefusedTimers&) = delete;
-  RefusedTimers& operator=(const RefusedTimers&) = delete;
-
-  int calls = 0;
-
- private:
-  TArmTimerHook FPrevious;
-};
-
 struct RefusalCase {
   const char* name;
   bool runningBefore;  // the timer ticks when the system refuses
@@ -223,7 +204,7 @@ TEST_P(Win32TimerRefusedTest, RaisesTheSystemsMessageAndIsLeftDisabled) {
   }
   std::string message;
   {
-    RefusedTimers refused;
+    wintest::RefusedTimers refused;
     try {
       GetParam().arm(timer);
       ADD_FAILURE() << "no error";
