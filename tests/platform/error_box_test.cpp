@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct NestedCase {
   const char* name;
   // Fails somewhere while the first box is open; true once it has.
   std::function<bool()> failUnderTheBox;
+  friend void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ErrorBoxTest : public ::testing::TestWithParam<NestedCase> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/win32_handle.h"
@@ -16,6 +17,7 @@ struct PressCase {
   const char* name;
   POINT release;  // the button is 80 x 30, pressed at 10,10
   int runs;
+  friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SpeedButtonTest : public UiTest {
