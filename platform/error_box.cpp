@@ -32,6 +32,15 @@ void ShowErrorBox(const std::string& ansiMessage) {
 }
 
 void ShowCurrentException() noexcept {
+  // A modal box runs a message loop of its own, in which timers, the icon
+  // and every window go on: a failure there while a box is open is dropped
+  // rather than stacking a second box on the first.
+  static bool boxOpen = false;
+  if (boxOpen) return;
+  boxOpen = true;
+  struct TClose {
+    ~TClose() { boxOpen = false; }
+  } close;
   try {
     try {
       throw;

@@ -10,7 +10,8 @@ namespace zarn {
 void ShowErrorBox(const std::string& ansiMessage);
 
 // Shows the exception being handled in the error box. For the catch block at
-// a Win32 callback, which no exception may cross.
+// a Win32 callback, which no exception may cross. While one box is open,
+// from whichever window or callback, the next failure shows none.
 void ShowCurrentException() noexcept;
 
 // Messages go to hook instead of the modal box while one is set, so that

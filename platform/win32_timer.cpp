@@ -37,17 +37,6 @@ UINT_PTR ArmTimer(HWND window, UINT_PTR id, UINT milliseconds) {
   return SetTimer(window, id, milliseconds, nullptr);
 }
 
-// A modal error box runs a message loop of its own, in which the timers keep
-// ticking: a failure that repeats shows one box, not one per tick, and the
-// next failure after it is closed shows again.
-void ShowTickFailure() noexcept {
-  static bool boxOpen = false;
-  if (boxOpen) return;
-  boxOpen = true;
-  ShowCurrentException();
-  boxOpen = false;
-}
-
 }  // namespace
 
 Win32Timer::Win32Timer(std::function<void()> onTick) : FOnTick(std::move(onTick)) {
@@ -90,7 +79,7 @@ void Win32Timer::Tick() {
   try {
     onTick();
   } catch (...) {
-    ShowTickFailure();
+    ShowCurrentException();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/TrayCallbackWindow.h"
 #include "ui/framework/image_list.h"
 #include "ui/framework/popup_menu.h"
+#include "ui/framework/program_icon.h"
 #include "ui/framework/window.h"
 
 namespace zarn {
@@ -175,7 +176,7 @@ HICON TTrayIcon::CurrentIconHandle() const {
       if (auto icon = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, size, 0))) return icon;
     }
   }
-  return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  return ProgramIcon(isBig);
 }
 
 void TTrayIcon::ShellNotify(TNotifyAction action) {

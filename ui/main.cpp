@@ -83,7 +83,13 @@ void TMainForm::FormDestroy() {
     }
   } release{*this};
   // A window whose creation failed half way has no settings to keep.
-  if (FIniFile && FManager) WriteSettings();
+  if (FIniFile && FManager) {
+    if (FSessionEnding) {
+      WriteSettingsQuietly();
+    } else {
+      WriteSettings();
+    }
+  }
   FIniFile.reset();
 }
 
@@ -97,6 +103,14 @@ LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SCHEDULER_STOPPED:
       WMSchedulerStopped();
+      return 0;
+    case WM_ENDSESSION:
+      // Windows ends the process after this message without destroying the
+      // window: the settings are written now, as a close writes them.
+      if (wParam && FIniFile && FManager) {
+        FSessionEnding = true;
+        WriteSettingsQuietly();
+      }
       return 0;
     default:
       return TForm::WndProc(message, wParam, lParam);

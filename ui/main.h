@@ -132,6 +132,9 @@ class TMainForm : public TForm {
   // main_settings.cpp
   void ReadBounds();
   void WriteSettings();
+  // Writes the settings while the session ends: nothing may wait for the
+  // user then, so a failure goes to the log, not to the error box.
+  void WriteSettingsQuietly() noexcept;
   // main_command_line.cpp
   void HandleCommandLine();
 
@@ -146,6 +149,7 @@ class TMainForm : public TForm {
 
   std::vector<std::string> FParameters;
   bool FCommandLineHandled = false;
+  bool FSessionEnding = false;
   Win32System FSystem;
 
   std::unique_ptr<TZarnManage> FManager;

@@ -1,5 +1,9 @@
 #include "ui/main.h"
 
+#include <exception>
+
+#include "engine/format.h"
+
 namespace zarn {
 
 namespace {
@@ -34,6 +38,20 @@ void TMainForm::WriteSettings() {
   FIniFile->WriteInteger(kPosition, "Top", bounds.top);
   FIniFile->WriteInteger(kPosition, "Width", bounds.right - bounds.left);
   FIniFile->WriteInteger(kPosition, "Height", bounds.bottom - bounds.top);
+}
+
+void TMainForm::WriteSettingsQuietly() noexcept {
+  try {
+    try {
+      WriteSettings();
+    } catch (const std::exception& error) {
+      FManager->Logger(Format("Settings not saved at the end of the session\t%s", error.what()));
+    } catch (...) {
+      FManager->Logger("Settings not saved at the end of the session");
+    }
+  } catch (...) {
+    // The log cannot be written either; the session ends all the same.
+  }
 }
 
 }  // namespace zarn

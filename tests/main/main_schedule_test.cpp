@@ -119,6 +119,30 @@ TEST_F(MainScheduleTest, StartAndStopShowTheStateOnEveryClientAndInTheTip) {
   EXPECT_EQ(0u, form.Caption().find(Title() + Ansi(L" [ 停止中 ") + schedule + " (stop "));
 }
 
+TEST_F(MainScheduleTest, AClickOnStartLeavesTheFocusOnTheGridSoSpaceDoesNotStopIt) {
+  TMainForm& form = Open({Schedule("run.xml", {{"one"}})});
+  SetFocus(form.Grid.Handle());
+  ASSERT_EQ(form.Grid.Handle(), GetFocus());
+  const HWND button = form.ZarnStartBtn.Handle();
+  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(form.Manager().Enabled());
+  EXPECT_EQ(form.Grid.Handle(), GetFocus());
+
+  SendMessageW(GetFocus(), WM_KEYDOWN, VK_SPACE, 1);
+  SendMessageW(GetFocus(), WM_CHAR, L' ', 1);
+  SendMessageW(GetFocus(), WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001u));
+  EXPECT_TRUE(form.Manager().Enabled());
+
+  // The same push button, in its place and size.
+  EXPECT_EQ(BS_PUSHBUTTON, GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK);
+  RECT bounds{};
+  GetWindowRect(button, &bounds);
+  EXPECT_EQ(TForm::Scale(76), bounds.right - bounds.left);
+  EXPECT_EQ(TForm::Scale(28), bounds.bottom - bounds.top);
+  EXPECT_EQ(L"停止", form.ZarnStartBtn.Caption());
+}
+
 TEST_F(MainScheduleTest, AStartWhoseTipTheShellRefusesIsReportedAndTheCursorComesBack) {
   const std::string schedule = Schedule("refused.xml", {{"one"}});
   TMainForm& form = Open({schedule});

@@ -113,6 +113,42 @@ TEST_F(MainSettingsTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAndTheWin
   errorBoxes.clear();
 }
 
+TEST_F(MainSettingsTest, TheEndOfTheSessionWritesTheSettingsAsACloseDoesWithoutBlockingIt) {
+  TMainForm& form = Open();
+  Choose(form.llDebugItem);
+  SetWindowPos(form.Handle(), nullptr, 30, 40, 500, 320, SWP_NOZORDER);
+
+  EXPECT_EQ(TRUE, SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+  // An end that another program vetoed goes on with the session.
+  SendMessageW(form.Handle(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SettingsFileName().c_str()));
+
+  SendMessageW(form.Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  const std::string expected =
+      "[Default]\r\nLogLevel=1\r\nLogWriteToEventLogItem=1\r\n[Position]\r\nLeft=30\r\nTop=40\r\n"
+      "Width=500\r\nHeight=320\r\n";
+  EXPECT_EQ(expected, SettingsText());
+  Close();
+  EXPECT_EQ(expected, SettingsText());
+}
+
+TEST_F(MainSettingsTest, SettingsThatCannotBeWrittenAtTheEndOfTheSessionAreLoggedNotShown) {
+  Open();
+  ASSERT_TRUE(CreateDirectoryA(SettingsFileName().c_str(), nullptr));
+  SendMessageW(Form().Handle(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  EXPECT_EQ(std::vector<std::string>{}, errorBoxes);
+  // The window may still be destroyed before the process ends: no box then either.
+  Close();
+  EXPECT_EQ(std::vector<std::string>{}, errorBoxes);
+
+  const std::vector<std::string> lines = NewLogLines();
+  ASSERT_EQ(2u, lines.size());
+  for (const std::string& line : lines) {
+    EXPECT_NE(std::string::npos, line.find("\tSettings not saved at the end of the session\t")) << line;
+    EXPECT_GT(line.size(), line.rfind('\t') + 1) << "the system's reason follows: " << line;
+  }
+}
+
 TEST_F(MainSettingsTest, AWindowWhoseIconTheShellRefusesFailsToOpenAndWritesNothing) {
   const TShellNotifyHook shell =
       SetShellNotifyHook([](DWORD message, const TNotifyIconData&) { return message == NIM_ADD ? FALSE : TRUE; });

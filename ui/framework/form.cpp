@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
+#include "ui/framework/program_icon.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn {
@@ -92,10 +93,19 @@ int TForm::RunMessageLoop(TForm& mainForm) {
 
 void TForm::CreateForm(const TCreateArgs& args, bool mainForm) {
   FMainForm = mainForm;
-  RegisterWindowClass({.name = kFormClass, .background = GetSysColorBrush(COLOR_BTNFACE)});
+  const HICON bigIcon = ProgramIcon(isBig);
+  const HICON smallIcon = ProgramIcon(isSmall);
+  RegisterWindowClass({.name = kFormClass,
+                       .background = GetSysColorBrush(COLOR_BTNFACE),
+                       .icon = bigIcon,
+                       .smallIcon = smallIcon});
   TCreateArgs own = args;
   if (!own.style) own.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   CreateHandle(kFormClass, own);
+  // WM_GETICON answers only what WM_SETICON gave, not the class's icons:
+  // the taskbar, Alt+Tab and the notification area ask the window.
+  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
   if (mainForm) SetApplicationWindow(Handle());
   FormCreate();
 }

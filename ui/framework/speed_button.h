@@ -8,7 +8,9 @@
 namespace zarn {
 
 // A push button that shows an action's caption and enabled state and runs
-// the action when clicked.
+// the action when clicked. Like a toolbar button it never takes the keyboard
+// focus: a click leaves the focus where it was, so a later Space or Enter
+// goes to that control and does not press the button again.
 class TSpeedButton : public TWindow, public IActionClient {
  public:
   explicit TSpeedButton(TAction& action);
@@ -18,10 +20,19 @@ class TSpeedButton : public TWindow, public IActionClient {
   void ActionChanged(const TAction& action) override;
 
  protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnReflectedCommand(WORD code) override;
 
  private:
+  // The system button takes the focus on a press: the press is tracked here.
+  void Press();
+  void Track(POINT point);
+  void Release(POINT point);
+  void ShowPushed(bool pushed);
+  bool Contains(POINT point) const;
+
   TAction& FAction;
+  bool FTracking = false;
 };
 
 }  // namespace zarn

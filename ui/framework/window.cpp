@@ -78,6 +78,8 @@ void TWindow::RegisterWindowClass(const TWindowClass& windowClass) {
   info.hInstance = Instance();
   info.hCursor = LoadCursorA(nullptr, windowClass.cursor);
   info.hbrBackground = windowClass.background;
+  info.hIcon = windowClass.icon;
+  info.hIconSm = windowClass.smallIcon;
   info.lpszClassName = windowClass.name;
   if (!RegisterClassExW(&info)) RaiseLastError("RegisterClassEx");
 }

@@ -55,6 +55,8 @@ class TWindow {
     UINT style = 0;
     const char* cursor = IDC_ARROW;
     HBRUSH background = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
   };
   // Registers the class on first use; later calls find it registered.
   static void RegisterWindowClass(const TWindowClass& windowClass);
