@@ -30,11 +30,7 @@ void TMainForm::CreateControls() {
   StatusBar.SetPanelWidths({Scale(250), Scale(300), -1});
   StatusBar.Create(Child(Handle(), 0, 0, 0, 19));
 
-  Grid.SetFixedCols(1);
-  Grid.SetFixedRows(1);
-  Grid.SetDefaultRowHeight(Scale(15));
-  Grid.SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goRowSizing,
-                   goColSizing});
+  // The view sets up everything else of the grid.
   Grid.SetFont(LogFont());
   TCreateArgs grid = Child(Handle(), 0, 36, 386, 150);
   grid.style = WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL;

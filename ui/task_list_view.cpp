@@ -8,6 +8,7 @@
 #include "engine/format.h"
 #include "engine/zarn_manage.h"
 #include "platform/ansi_text.h"
+#include "ui/framework/form.h"
 
 namespace zarn {
 
@@ -78,9 +79,10 @@ class TShowOnExit {
 
 }  // namespace
 
-TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager)
+TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager, int screenDpi)
     : FGrid(grid),
       FManager(manager),
+      FScreenDpi(screenDpi > 0 ? screenDpi : TForm::ScreenDpi()),
       FGeneration(manager.TasksGeneration()),
       FNeverText(WideToAnsi(L"なし")),
       FZone(std::make_unique<LocalZone>(manager.System())) {
@@ -96,17 +98,19 @@ void TTaskListView::SetUpColumns() {
   FGrid.SetColCount(tcColumnCount);
   FGrid.SetFixedCols(1);
   FGrid.SetFixedRows(1);
-  FGrid.SetDefaultRowHeight(kDefaultRowHeight);
+  FGrid.SetDefaultRowHeight(Scaled(kDefaultRowHeight));
   FGrid.SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goRowSizing,
                     goColSizing});
   FGrid.SetSortOps(soBoth);
-  FGrid.SetDefaultColWidth(kDefaultColWidth);
+  FGrid.SetDefaultColWidth(Scaled(kDefaultColWidth));
   for (int col = tcName; col < tcColumnCount; ++col) {
     const TColumnSetup& setup = kColumns[col - 1];
     FGrid.SetCells(col, 0, WideToAnsi(setup.header));
-    if (setup.width != kDefaultColWidth) FGrid.SetColWidths(col, setup.width);
+    if (setup.width != kDefaultColWidth) FGrid.SetColWidths(col, Scaled(setup.width));
   }
 }
+
+int TTaskListView::Scaled(int designPixels) const { return TForm::ScaleTo(designPixels, FScreenDpi); }
 
 void TTaskListView::RebuildRows() {
   FGrid.ClearCells(false, false);
@@ -227,8 +231,7 @@ void TTaskListView::GridDrawCell(TStringGrid& sender, int col, int row, const RE
   if (col != tcNextRun) return;
   if (const TCronTask* task = TaskOfRow(row); task && !Note(*task).empty()) {
     // A corner triangle, as for a cell with a comment.
-    const int size = std::min<int>(MulDiv(kNoteMarkSize, GetDeviceCaps(canvas.Handle(), LOGPIXELSY), 96),
-                                   std::min(rect.right - rect.left, rect.bottom - rect.top));
+    const int size = std::min<int>(Scaled(kNoteMarkSize), std::min(rect.right - rect.left, rect.bottom - rect.top));
     for (int i = 0; i < size; ++i) {
       canvas.FillSolid({rect.right - size + i, rect.top + i, rect.right, rect.top + i + 1}, kNoteMarkColor);
     }

@@ -41,14 +41,16 @@ enum TCellAlignment : std::uint8_t { caLeft = 0, caRight = 1, caCentre = 2 };
 // nothing, GetSelectedTask gives none).
 class TTaskListView {
  public:
-  TTaskListView(TStringGridX& grid, TZarnManage& manager);
+  // Sizes are laid out for screenDpi (the screen's by default).
+  TTaskListView(TStringGridX& grid, TZarnManage& manager, int screenDpi = 0);
   ~TTaskListView();
   TTaskListView(const TTaskListView&) = delete;
   TTaskListView& operator=(const TTaskListView&) = delete;
 
-  // Fixed header row and number column, 13 columns with their headers and
-  // widths, read-only cells, header presses sorting both ways. Leaves the
-  // grid hidden until the first FillGrid.
+  // The whole set-up of the grid: fixed header row and number column, 13
+  // columns with their headers, widths and row height scaled from 96 DPI,
+  // read-only cells, header presses sorting both ways. Leaves the grid
+  // hidden until the first FillGrid.
   void SetUpColumns();
   // One row per task in the manager's order, then FillGrid.
   void RebuildRows();
@@ -112,9 +114,11 @@ class TTaskListView {
   // was built from are gone.
   TCronTask* TaskOfRow(int row) const;
   bool RowsCurrent() const;
+  int Scaled(int designPixels) const;
 
   TStringGridX& FGrid;
   TZarnManage& FManager;
+  const int FScreenDpi;
   std::uint64_t FGeneration;
   // What the next-run column says of a task that can never run.
   const std::string FNeverText;

@@ -115,6 +115,48 @@ TEST_F(TaskListViewTest, SetsUpThirteenColumnsAndStaysHiddenUntilTheFirstFill) {
   EXPECT_TRUE(FGrid->Visible());
 }
 
+// At a higher DPI the window's font grows; a row height or column width left
+// at its 96-DPI size cuts every line.
+struct DpiCase {
+  int dpi;
+  int rowHeight;
+  int numberWidth;  // also the width of the five schedule-field columns
+  int nameWidth;
+  int runCountsWidth;
+  int lastRunWidth;
+  int commandWidth;
+};
+
+void PrintTo(const DpiCase& c, std::ostream* out) { *out << c.dpi << " DPI"; }
+
+class TaskListDpiTest : public TaskListViewTest, public ::testing::WithParamInterface<DpiCase> {};
+
+TEST_P(TaskListDpiTest, EverySizeOfTheGridFollowsTheScreenDpi) {
+  const DpiCase& c = GetParam();
+  FView = std::make_unique<TTaskListView>(*FGrid, FManager, c.dpi);
+  FView->SetUpColumns();
+  EXPECT_EQ(c.rowHeight, FGrid->DefaultRowHeight());
+  EXPECT_EQ(c.rowHeight, FGrid->RowHeights(0)) << "the header row";
+  EXPECT_EQ(c.numberWidth, FGrid->ColWidths(TTaskListView::tcNumber));
+  for (int col = TTaskListView::tcMinute; col <= TTaskListView::tcMonth; ++col) {
+    EXPECT_EQ(c.numberWidth, FGrid->ColWidths(col)) << col;
+  }
+  EXPECT_EQ(c.nameWidth, FGrid->ColWidths(TTaskListView::tcName));
+  EXPECT_EQ(c.runCountsWidth, FGrid->ColWidths(TTaskListView::tcRunCounts));
+  EXPECT_EQ(c.lastRunWidth, FGrid->ColWidths(TTaskListView::tcLastRun));
+  EXPECT_EQ(c.lastRunWidth, FGrid->ColWidths(TTaskListView::tcNextRun));
+  for (int col = TTaskListView::tcCommand; col <= TTaskListView::tcDefaultDir; ++col) {
+    EXPECT_EQ(c.commandWidth, FGrid->ColWidths(col)) << col;
+  }
+  Load(ScheduleXml({{"backup", "backup.bat"}}));
+  EXPECT_EQ(c.rowHeight, FGrid->RowHeights(1)) << "a task's row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, TaskListDpiTest,
+                         ::testing::Values(DpiCase{96, 15, 32, 100, 60, 120, 128},
+                                           DpiCase{120, 19, 40, 125, 75, 150, 160},
+                                           DpiCase{144, 23, 48, 150, 90, 180, 192}));
+
 TEST_F(TaskListViewTest, ARowShowsEveryTextOfItsTask) {
   Load("<zarntab version='1.1'><task name='nightly'><command>C:\\bin\\backup.exe</command>"
        "<parameter>/all /quiet</parameter><defaultdir>C:\\work</defaultdir><minute> 0,30 </minute>"

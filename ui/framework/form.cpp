@@ -23,7 +23,9 @@ int TForm::ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-int TForm::Scale(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
+int TForm::Scale(int designPixels) { return ScaleTo(designPixels, ScreenDpi()); }
+
+int TForm::ScaleTo(int designPixels, int dpi) { return MulDiv(designPixels, dpi, 96); }
 
 std::string TForm::Caption() const {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');

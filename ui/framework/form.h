@@ -22,6 +22,8 @@ class TForm : public TWindow {
   // Design pixels at 96 DPI to the screen's pixels.
   static int ScreenDpi();
   static int Scale(int designPixels);
+  // Design pixels at 96 DPI to pixels at the given DPI.
+  static int ScaleTo(int designPixels, int dpi);
 
   std::string Caption() const;
   void SetCaption(const std::string& ansiCaption);
