@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/zarn_manage.h"
+#include "platform/schedule_claim.h"
 #include "platform/win32_system.h"
 #include "ui/GridX.h"
 #include "ui/TrayIcon.h"
@@ -146,6 +147,11 @@ class TMainForm : public TForm {
   // Stops the scheduler after a failure and shows it stopped; the failure
   // being reported is the one the user sees, so nothing here raises.
   void ShowStoppedAfterFailure() noexcept;
+  // Claims the schedule file for this window's scheduler; when another Zarn
+  // runs it, brings that one forward and raises an error that names the file.
+  void ClaimScheduleFile();
+  // Asked by a second Zarn on the same file: shows this window in front.
+  void BringForward();
 
   std::vector<std::string> FParameters;
   bool FCommandLineHandled = false;
@@ -156,7 +162,12 @@ class TMainForm : public TForm {
   std::unique_ptr<TIniFile> FIniFile;
   std::string FScheduleFileName;
   bool FScheduleLoaded = false;
+  // Held while the scheduler runs: one Zarn runs a schedule file at a time.
+  std::unique_ptr<TScheduleClaim> FScheduleClaim;
 };
+
+// What a second Zarn on the same schedule file posts to the one running it.
+UINT BringForwardMessage();
 
 // The settings file of the running executable: its path with ".ini".
 std::string SettingsFileName();

@@ -1,6 +1,7 @@
 #include "ui/main.h"
 
 #include "engine/cron_task.h"
+#include "engine/errors.h"
 #include "engine/format.h"
 #include "platform/Utils.h"
 #include "platform/VerRes.h"
@@ -25,8 +26,10 @@ void TMainForm::ActionZarnStartExecute() {
   if (FManager->Enabled()) {
     ShowSchedulerState(false);
     FManager->SetEnabled(false);
+    FScheduleClaim.reset();
     return;
   }
+  ClaimScheduleFile();
   try {
     ShowSchedulerState(true);
     FManager->SetEnabled(true);
@@ -46,12 +49,33 @@ void TMainForm::ShowSchedulerState(bool running) {
 }
 
 void TMainForm::ShowStoppedAfterFailure() noexcept {
+  FScheduleClaim.reset();
   try {
     FManager->SetEnabled(false);
     ShowSchedulerState(false);
   } catch (...) {
     // What failed first is what the error box tells.
   }
+}
+
+void TMainForm::ClaimScheduleFile() {
+  FScheduleClaim = TScheduleClaim::TryClaim(FScheduleFileName, Handle());
+  if (FScheduleClaim) return;
+  if (const HWND holder = TScheduleClaim::HolderWindow(FScheduleFileName)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(holder, &process);
+    // Only the foreground process may hand the foreground on.
+    AllowSetForegroundWindow(process);
+    PostMessageW(holder, BringForwardMessage(), 0, 0);
+  }
+  throw Exception(
+      Format(WideToAnsi(L"設定ファイル[%s]は、別のZarnが実行中です。").c_str(), FScheduleFileName.c_str()));
+}
+
+void TMainForm::BringForward() {
+  if (!Visible()) SetVisible(true);
+  if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+  SetForegroundWindow(Handle());
 }
 
 void TMainForm::ActionExecuteCurrentTaskExecute() {

@@ -11,6 +11,7 @@
 #include "engine/format.h"
 #include "main_form_fixture.h"
 #include "ui/notify_icon_data.h"
+#include "platform/schedule_claim.h"
 #include "platform/win32_timer.h"
 #include "platform/refused_timers.h"
 #include "ui/framework/wait_cursor.h"
@@ -117,6 +118,39 @@ TEST_F(MainScheduleTest, StartAndStopShowTheStateOnEveryClientAndInTheTip) {
   EXPECT_FALSE(form.Manager().Enabled());
   EXPECT_EQ(L"開始", form.ZarnStartBtn.Caption());
   EXPECT_EQ(0u, form.Caption().find(Title() + Ansi(L" [ 停止中 ") + schedule + " (stop "));
+}
+
+TEST_F(MainScheduleTest, TheScheduleFileIsHeldWhileItsSchedulerRunsAndARefusedStartChangesNothing) {
+  const std::string schedule = Schedule("held.xml", {{"one"}});
+  TMainForm& form = Open({schedule});
+  std::string sameFile = schedule;
+  CharUpperBuffA(sameFile.data(), static_cast<DWORD>(sameFile.size()));
+
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(form.Manager().Enabled());
+  EXPECT_EQ(nullptr, TScheduleClaim::TryClaim(sameFile, nullptr));
+  EXPECT_EQ(form.Handle(), TScheduleClaim::HolderWindow(sameFile));
+  Choose(form.ppmLBZarnStart);
+  ASSERT_FALSE(form.Manager().Enabled());
+  EXPECT_EQ(nullptr, TScheduleClaim::HolderWindow(sameFile));
+
+  // Another Zarn holds it now.
+  auto elsewhere = TScheduleClaim::TryClaim(sameFile, nullptr);
+  ASSERT_NE(nullptr, elsewhere);
+  const std::string caption = form.Caption();
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(form.Manager().Enabled());
+  EXPECT_EQ(std::vector<std::wstring>(3, L"開始"), StartCaptions(form));
+  EXPECT_EQ(caption, form.Caption());
+  EXPECT_EQ(crDefault, ScreenCursor());
+  ASSERT_EQ(1u, errorBoxes.size());
+  EXPECT_EQ(Format(Ansi(L"設定ファイル[%s]は、別のZarnが実行中です。").c_str(), schedule.c_str()), errorBoxes[0]);
+  errorBoxes.clear();
+
+  elsewhere.reset();
+  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(form.Manager().Enabled());
+  EXPECT_TRUE(errorBoxes.empty());
 }
 
 TEST_F(MainScheduleTest, AClickOnStartLeavesTheFocusOnTheGridSoSpaceDoesNotStopIt) {

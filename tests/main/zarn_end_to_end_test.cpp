@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "main_form_fixture.h"
@@ -37,6 +39,54 @@ bool WaitFor(Condition condition, std::chrono::seconds limit) {
   return true;
 }
 
+// A zarn.exe of the test's own, ended with the test whatever happens.
+class TZarnProcess {
+ public:
+  explicit TZarnProcess(const std::vector<std::string>& parameters) {
+    std::wstring commandLine = L"\"" + AnsiToWide(GetAppDir() + "zarn.exe") + L"\"";
+    for (const std::string& parameter : parameters) commandLine += L" \"" + AnsiToWide(parameter) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+      return;
+    }
+    CloseHandle(process.hThread);
+    FProcess.Reset(process.hProcess);
+    FId = process.dwProcessId;
+  }
+  ~TZarnProcess() {
+    if (FProcess) TerminateProcess(FProcess.Get(), 1);
+  }
+  TZarnProcess(const TZarnProcess&) = delete;
+  TZarnProcess& operator=(const TZarnProcess&) = delete;
+
+  bool Started() const { return static_cast<bool>(FProcess); }
+  HANDLE Handle() const { return FProcess.Get(); }
+  DWORD Id() const { return FId; }
+  // Its main window, once it has one (null after the limit).
+  HWND WaitForWindow() const {
+    HWND form = nullptr;
+    WaitFor([this, &form] {
+      form = wintest::FindProcessWindow(FId, L"ZarnForm");
+      return form != nullptr;
+    }, 30s);
+    return form;
+  }
+  // Ends it as a crash would.
+  void Kill() {
+    TerminateProcess(FProcess.Get(), 1);
+    WaitForSingleObject(FProcess.Get(), 20000);
+  }
+
+ private:
+  UniqueKernelObject FProcess;
+  DWORD FId = 0;
+};
+
+bool IsRunning(HWND form) { return TextOf(form).find(L" [ 実行中 ") != std::wstring::npos; }
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnExit) {
@@ -53,27 +103,10 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   SYSTEMTIME now{};
   for (GetLocalTime(&now); now.wSecond < 45 || now.wSecond > 55; GetLocalTime(&now)) std::this_thread::sleep_for(200ms);
 
-  std::wstring commandLine = L"\"" + AnsiToWide(GetAppDir() + "zarn.exe") + L"\" \"" + AnsiToWide(schedule) +
-                             L"\" --auto-start";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process));
-  const UniqueKernelObject thread(process.hThread);
-  struct TProcess {
-    HANDLE handle;
-    ~TProcess() {
-      TerminateProcess(handle, 1);
-      CloseHandle(handle);
-    }
-  } program{process.hProcess};
-
-  HWND form = nullptr;
-  ASSERT_TRUE(WaitFor([&form, &process] {
-    form = wintest::FindProcessWindow(process.dwProcessId, L"ZarnForm");
-    return form != nullptr;
-  }, 30s));
+  TZarnProcess program({schedule, "--auto-start"});
+  ASSERT_TRUE(program.Started());
+  const HWND form = program.WaitForWindow();
+  ASSERT_NE(nullptr, form);
   EXPECT_TRUE(WaitFor([form] { return TextOf(form).find(L" [ 実行中 ") != std::wstring::npos; }, 10s))
       << WideToAnsi(TextOf(form));
 
@@ -98,14 +131,78 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, 'f');
   std::this_thread::sleep_for(500ms);
   PostMessageW(form, WM_CHAR, 'x', 1);
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 20000));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(program.Handle(), 20000));
   DWORD exitCode = 1;
-  GetExitCodeProcess(process.hProcess, &exitCode);
+  GetExitCodeProcess(program.Handle(), &exitCode);
   EXPECT_EQ(0u, exitCode);
   const std::string saved = wintest::ReadBytes(settings);
   EXPECT_LT(saved.find("[Default]"), saved.find("[Position]")) << saved;
   EXPECT_NE(std::string::npos, saved.find("LogWriteToEventLogItem=1"));
   DeleteFileA(settings.c_str());
+}
+
+BOOL CALLBACK AppendChildText(HWND child, LPARAM text) {
+  *reinterpret_cast<std::wstring*>(text) += TextOf(child) + L"\n";
+  return TRUE;
+}
+
+// The text of the process's error box, once it shows one (empty after the limit).
+std::wstring ErrorBoxText(DWORD process, HWND* box) {
+  std::wstring text;
+  WaitFor([process, box, &text] {
+    *box = wintest::FindProcessWindow(process, L"#32770");
+    text.clear();
+    // Found while it is made, the box may have no texts yet.
+    if (*box) EnumChildWindows(*box, &AppendChildText, reinterpret_cast<LPARAM>(&text));
+    return text.find_first_not_of(L"\n") != std::wstring::npos;
+  }, 30s);
+  return text;
+}
+
+TEST(ZarnEndToEnd, OneScheduleFileRunsInOneZarnUntilThatZarnEnds) {
+  wintest::TempFolder folder;
+  CreateDirectoryA((folder / "sub").c_str(), nullptr);
+  const std::string schedule = folder / "ZarnTab.xml";
+  wintest::WriteBytes(schedule, "<zarntab><task name='never'><command>x.exe</command><minute>0</minute>"
+                                "<hour>0</hour><dayofmonth>31</dayofmonth><month>2</month></task></zarntab>");
+  // The same file as a shortcut or another folder may name it.
+  std::string sameFile = folder / "sub\\..\\zarntab.XML";
+  CharUpperBuffA(sameFile.data(), static_cast<DWORD>(sameFile.size()));
+  const std::string otherFile = folder / "other.xml";
+  wintest::WriteBytes(otherFile, "<zarntab/>");
+
+  TZarnProcess first({schedule, "--auto-start"});
+  const HWND firstForm = first.WaitForWindow();
+  ASSERT_NE(nullptr, firstForm);
+  ASSERT_TRUE(WaitFor([firstForm] { return IsRunning(firstForm); }, 30s)) << WideToAnsi(TextOf(firstForm));
+  ShowWindow(firstForm, SW_MINIMIZE);
+
+  {
+    TZarnProcess second({sameFile, "--auto-start"});
+    HWND box = nullptr;
+    const std::wstring message = ErrorBoxText(second.Id(), &box);
+    EXPECT_NE(std::wstring::npos, message.find(AnsiToWide(sameFile))) << WideToAnsi(message);
+    EXPECT_NE(std::wstring::npos, message.find(L"別のZarnが実行中です")) << WideToAnsi(message);
+    const HWND secondForm = second.WaitForWindow();
+    ASSERT_NE(nullptr, secondForm);
+    EXPECT_FALSE(IsRunning(secondForm)) << WideToAnsi(TextOf(secondForm));
+    EXPECT_TRUE(WaitFor([firstForm] { return !IsIconic(firstForm); }, 10s)) << "the running Zarn stays minimised";
+    EXPECT_TRUE(IsRunning(firstForm));
+  }
+
+  // Another file runs beside it.
+  TZarnProcess other({otherFile, "--auto-start"});
+  const HWND otherForm = other.WaitForWindow();
+  ASSERT_NE(nullptr, otherForm);
+  EXPECT_TRUE(WaitFor([otherForm] { return IsRunning(otherForm); }, 30s)) << WideToAnsi(TextOf(otherForm));
+
+  // A Zarn that crashes leaves the file free.
+  first.Kill();
+  TZarnProcess third({sameFile, "--auto-start"});
+  const HWND thirdForm = third.WaitForWindow();
+  ASSERT_NE(nullptr, thirdForm);
+  EXPECT_TRUE(WaitFor([thirdForm] { return IsRunning(thirdForm); }, 30s)) << WideToAnsi(TextOf(thirdForm));
+  EXPECT_EQ(nullptr, wintest::FindProcessWindow(third.Id(), L"#32770"));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/win32_handle.h"
+
+namespace zarn {
+
+// One name for one file, whatever form its path was given in: the path the
+// file system resolves it to (letter case, short names, "." and "..", a
+// mapped drive's share), in capitals. A file that cannot be opened keeps its
+// full, long path.
+std::wstring ScheduleFileIdentity(const std::string& ansiPath);
+
+// A running scheduler's hold on its schedule file, for this desktop's
+// session: a named kernel object per file, so the hold ends with the process
+// however it ends, and a mark on the holder's window, so a second Zarn can
+// find it.
+class TScheduleClaim {
+ public:
+  // The claim, or nullptr when another holds the file.
+  static std::unique_ptr<TScheduleClaim> TryClaim(const std::string& ansiPath, HWND window);
+  // The window of whoever holds the file, or null.
+  static HWND HolderWindow(const std::string& ansiPath);
+
+  ~TScheduleClaim();
+  TScheduleClaim(const TScheduleClaim&) = delete;
+  TScheduleClaim& operator=(const TScheduleClaim&) = delete;
+
+ private:
+  TScheduleClaim(UniqueKernelObject object, HWND window) : FObject(std::move(object)), FWindow(window) {}
+
+  UniqueKernelObject FObject;
+  HWND FWindow;
+};
+
+}  // namespace zarn
