@@ -26,18 +26,6 @@ TShiftState ShiftOf(TMouseButton button) {
   }
 }
 
-// At most maxBytes bytes of text, never half of a double-byte character.
-std::string CutText(const std::string& text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  std::size_t end = 0;
-  while (end < maxBytes) {
-    const std::size_t next = end + (IsDBCSLeadByte(static_cast<BYTE>(text[end])) ? 2 : 1);
-    if (next > maxBytes) break;
-    end = next;
-  }
-  return text.substr(0, end);
-}
-
 // Handles every message waiting for this thread, as a menu about to open
 // needs the foreground change to take effect.
 void ProcessMessages() {
@@ -140,7 +128,7 @@ void TTrayIcon::SetRBPopupMenu(TPopupMenu* value) {
 }
 
 void TTrayIcon::SetTipHelp(const std::string& value) {
-  std::string tip = CutText(value, MaxTipBytes);
+  std::string tip = CutAnsiText(value, MaxTipBytes);
   if (tip == FTipHelp) return;
   FTipHelp = std::move(tip);
   IconChanged();
