@@ -134,6 +134,29 @@ void TTrayIcon::SetTipHelp(const std::string& value) {
   IconChanged();
 }
 
+void TTrayIcon::SetBalloonHint(const std::string& value) {
+  FBalloonHint = CutAnsiText(value, MaxBalloonHintBytes);
+}
+
+void TTrayIcon::SetBalloonTitle(const std::string& value) {
+  FBalloonTitle = CutAnsiText(value, MaxBalloonTitleBytes);
+}
+
+bool TTrayIcon::ShowBalloonHint() {
+  if (!FRegistered) return false;
+  TNotifyIconBalloonData data{};
+  data.cbSize = sizeof data;
+  data.hWnd = FNotifyData.hWnd;
+  data.uID = FIconId;
+  // Only the balloon changes: picture, tip and callback stay as they are.
+  data.uFlags = NIF_INFO;
+  std::memcpy(data.szInfo, FBalloonHint.data(), FBalloonHint.size());
+  std::memcpy(data.szInfoTitle, FBalloonTitle.data(), FBalloonTitle.size());
+  data.uTimeout = FBalloonTimeout;
+  data.dwInfoFlags = FBalloonFlags;
+  return ShellNotifyIcon(NIM_MODIFY, data) != FALSE;
+}
+
 void TTrayIcon::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value && CurrentIconHandle() != nullptr;
@@ -242,6 +265,9 @@ void TTrayIcon::WMIconNotify(UINT mouseMessage) {
       break;
     case WM_MBUTTONDOWN:
       ButtonDown(mbMiddle, nullptr, at);
+      break;
+    case NIN_BALLOONUSERCLICK:
+      if (auto handler = OnBalloonClick) handler(*this);
       break;
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
