@@ -47,6 +47,12 @@ class TMainForm : public TForm {
   void WMTasksReloaded();
   // The scheduler stopped by itself: shown as stopped.
   void WMSchedulerStopped();
+  // A check ended with failures: a balloon from the icon tells the first and
+  // how many more, unless notifying is switched off.
+  void WMCheckFailed();
+  // A click on that balloon: the window comes up with the first failed
+  // task's row selected.
+  void BalloonClick();
 
   void ActionFileOpenExecute();
   void ActionZarnStartExecute();
@@ -59,6 +65,7 @@ class TMainForm : public TForm {
   void ActionLogWriteToEventLogExecute();
   void ActionHelpExecute();
   void ActionShowMainFormExecute();
+  void ActionNotifyFailuresExecute();
   void GridSelectCell(TStringGrid& sender, TSelectCellEvent& event);
   void AboutItemClick();
 
@@ -79,6 +86,7 @@ class TMainForm : public TForm {
   TAction ActionLogWriteToEventLog;
   TAction ActionHelp;
   TAction ActionShowMainForm;
+  TAction ActionNotifyFailures;
 
   // --- Controls ---
   TPanel TopPanel;
@@ -104,6 +112,7 @@ class TMainForm : public TForm {
   TMenuItem* llInfoItem = nullptr;
   TMenuItem* llDebugItem = nullptr;
   TMenuItem* FileLogWriteToEventLogItem = nullptr;
+  TMenuItem* FileNotifyFailuresItem = nullptr;
   TMenuItem* HelpMenu = nullptr;
   TMenuItem* HelpItem = nullptr;
   TMenuItem* AboutItem = nullptr;
@@ -156,6 +165,9 @@ class TMainForm : public TForm {
   std::unique_ptr<TIniFile> FIniFile;
   std::string FScheduleFileName;
   bool FScheduleLoaded = false;
+  // The first failed task of the latest balloon, while the list it is in lasts.
+  const TCronTask* FBalloonTask = nullptr;
+  std::uint64_t FBalloonGeneration = 0;
 };
 
 // The settings file of the running executable: its path with ".ini".
