@@ -23,6 +23,23 @@ constexpr std::uint32_t WM_TASKS_UPDATED = 0x0400 + 10;
 constexpr std::uint32_t WM_TASKS_RELOADED = 0x0400 + 11;
 // The scheduler stopped by itself: its timer could not be set again.
 constexpr std::uint32_t WM_SCHEDULER_STOPPED = 0x0400 + 12;
+// A check ended with failures; LastCheckFailures holds them.
+constexpr std::uint32_t WM_CHECK_FAILED = 0x0400 + 13;
+
+// What went wrong in a check: a scheduled launch the shell refused, or the
+// reading of the changed schedule file.
+struct TCheckFailure {
+  // The task, for a launch; it is still listed while the manager's
+  // TasksGeneration equals generation.
+  const TCronTask* task = nullptr;
+  std::uint64_t generation = 0;
+  // The task's name, or the schedule file's path.
+  std::string name;
+  // The launch's result (32 or less).
+  std::int32_t resultCode = 0;
+  // Why the reading failed.
+  std::string reason;
+};
 
 // The scheduler: owns the tasks of one schedule file, checks them once a
 // minute on its timer, runs the due ones and writes the run log.
@@ -111,6 +128,10 @@ class TZarnManage {
   // The furthest minute ever checked; after the clock was set back, the
   // minutes up to it run only tasks that follow the clock.
   std::optional<std::int64_t> FurthestCheckedMinute() const { return FFurthestCheckedMinute; }
+  // The failures of the latest timer tick, in the order they happened; a
+  // tick that had any sends WM_CHECK_FAILED once, at its end. Runs the
+  // window starts are not checks and leave this alone.
+  const std::vector<TCheckFailure>& LastCheckFailures() const { return FCheckFailures; }
 
   ISystem& System() const { return FSystem; }
 
@@ -134,6 +155,7 @@ class TZarnManage {
   std::optional<std::int64_t> FLastCheckedMinute;
   std::optional<std::int64_t> FFurthestCheckedMinute;
   TDateTime FLastCheckMoment = 0;
+  std::vector<TCheckFailure> FCheckFailures;
   bool FFirstCheckPending = false;
   bool FChecking = false;
   // Changes with every start, stop and free: a check that sees it change ends.

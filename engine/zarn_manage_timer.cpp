@@ -55,6 +55,7 @@ void TZarnManage::CheckTasks() {
   const bool running = FTimer->Enabled();
   const std::uint64_t run = FRunGeneration;
   FChecking = true;
+  FCheckFailures.clear();
   std::exception_ptr failure;
   try {
     CheckDueMinutes();
@@ -62,6 +63,9 @@ void TZarnManage::CheckTasks() {
     failure = std::current_exception();
   }
   FChecking = false;
+  // Told before a reading's error leaves for the error box, and not at all
+  // once the owner has let the manager go.
+  if (!FCheckFailures.empty() && !FFreePending) FSystem.SendToOwner(WM_CHECK_FAILED);
   if (!FFreePending) {
     // Aimed here rather than in a destructor: a failing timer throws.
     try {
@@ -190,7 +194,13 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
   FLastCheckMoment = moment;
   if (FLogLevel == llDebug) Logger("check start");
   if (FSystem.FileModifiedTime(FFileName) > FFileTimeStamp) {
-    SetFileName(FFileName);
+    try {
+      SetFileName(FFileName);
+    } catch (const std::exception& error) {
+      FCheckFailures.push_back(
+          {.task = nullptr, .generation = 0, .name = FFileName, .resultCode = 0, .reason = error.what()});
+      throw;
+    }
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
   }
   RunDueTasks(first, last, checkedBefore, moment, run);
@@ -220,7 +230,16 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
     }
     if (task->IsDue(askAt)) {
       FLastTask = task;
+      const std::int32_t runs = task->RunCount();
       task->Execute();
+      // A launch that raised instead counted no run.
+      if (task->RunCount() != runs && task->ResultCode() <= 32) {
+        FCheckFailures.push_back({.task = task,
+                                  .generation = generation,
+                                  .name = task->Name(),
+                                  .resultCode = task->ResultCode(),
+                                  .reason = {}});
+      }
     }
   }
 }

@@ -45,6 +45,17 @@ std::string WideToCodePage(std::wstring_view text, std::uint32_t codePage) {
   return bytes;
 }
 
+std::string CutAnsiText(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = 0;
+  while (end < maxBytes) {
+    const std::size_t next = end + (IsDBCSLeadByte(static_cast<BYTE>(text[end])) ? 2 : 1);
+    if (next > maxBytes) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
 std::string SystemErrorText(std::uint32_t code) {
   char* buffer = nullptr;
   const DWORD length = FormatMessageA(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ std::wstring AnsiToWide(std::string_view text);
 
 // UTF-16 to the given code page, with the system's best-fit mapping.
 std::string WideToCodePage(std::wstring_view text, std::uint32_t codePage);
+
+// At most maxBytes bytes of ANSI text, never half of a double-byte character.
+std::string CutAnsiText(const std::string& text, std::size_t maxBytes);
 
 // The system's message for an error code in the ANSI code page, without the
 // line break the system ends it with.

@@ -26,18 +26,6 @@ TShiftState ShiftOf(TMouseButton button) {
   }
 }
 
-// At most maxBytes bytes of text, never half of a double-byte character.
-std::string CutText(const std::string& text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  std::size_t end = 0;
-  while (end < maxBytes) {
-    const std::size_t next = end + (IsDBCSLeadByte(static_cast<BYTE>(text[end])) ? 2 : 1);
-    if (next > maxBytes) break;
-    end = next;
-  }
-  return text.substr(0, end);
-}
-
 // Handles every message waiting for this thread, as a menu about to open
 // needs the foreground change to take effect.
 void ProcessMessages() {
@@ -140,10 +128,33 @@ void TTrayIcon::SetRBPopupMenu(TPopupMenu* value) {
 }
 
 void TTrayIcon::SetTipHelp(const std::string& value) {
-  std::string tip = CutText(value, MaxTipBytes);
+  std::string tip = CutAnsiText(value, MaxTipBytes);
   if (tip == FTipHelp) return;
   FTipHelp = std::move(tip);
   IconChanged();
+}
+
+void TTrayIcon::SetBalloonHint(const std::string& value) {
+  FBalloonHint = CutAnsiText(value, MaxBalloonHintBytes);
+}
+
+void TTrayIcon::SetBalloonTitle(const std::string& value) {
+  FBalloonTitle = CutAnsiText(value, MaxBalloonTitleBytes);
+}
+
+bool TTrayIcon::ShowBalloonHint() {
+  if (!FRegistered) return false;
+  TNotifyIconBalloonData data{};
+  data.cbSize = sizeof data;
+  data.hWnd = FNotifyData.hWnd;
+  data.uID = FIconId;
+  // Only the balloon changes: picture, tip and callback stay as they are.
+  data.uFlags = NIF_INFO;
+  std::memcpy(data.szInfo, FBalloonHint.data(), FBalloonHint.size());
+  std::memcpy(data.szInfoTitle, FBalloonTitle.data(), FBalloonTitle.size());
+  data.uTimeout = FBalloonTimeout;
+  data.dwInfoFlags = FBalloonFlags;
+  return ShellNotifyIcon(NIM_MODIFY, data) != FALSE;
 }
 
 void TTrayIcon::SetVisible(bool value) {
@@ -254,6 +265,9 @@ void TTrayIcon::WMIconNotify(UINT mouseMessage) {
       break;
     case WM_MBUTTONDOWN:
       ButtonDown(mbMiddle, nullptr, at);
+      break;
+    case NIN_BALLOONUSERCLICK:
+      if (auto handler = OnBalloonClick) handler(*this);
       break;
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:

@@ -30,6 +30,14 @@ class ENotifyIconError : public Exception {
 
 enum TNotifyAction { naAdd, naModify, naDelete };
 
+// The picture a balloon shows beside its title.
+enum TBalloonFlags : DWORD {
+  bfNone = NIIF_NONE,
+  bfInfo = NIIF_INFO,
+  bfWarning = NIIF_WARNING,
+  bfError = NIIF_ERROR
+};
+
 // One icon with a tooltip in the notification area of the taskbar. Mouse
 // messages for it become popup menus and events; a single left click is told
 // from a double click by waiting for the double-click time. Every icon of the
@@ -49,6 +57,8 @@ class TTrayIcon : private TFreeNotificationTarget {
   static constexpr UINT CallbackMessage = WM_USER + 200;
   static constexpr std::size_t MaxIcons = 100;
   static constexpr std::size_t MaxTipBytes = 62;
+  static constexpr std::size_t MaxBalloonHintBytes = 255;
+  static constexpr std::size_t MaxBalloonTitleBytes = 63;
 
   // owner: the window the icon belongs to; when it is a top-level window it
   // is brought to the foreground before a menu opens, lends its icon, and
@@ -89,6 +99,23 @@ class TTrayIcon : private TFreeNotificationTarget {
   // Without a picture (CurrentIconHandle() is 0) the icon stays invisible.
   void SetVisible(bool value);
 
+  // The balloon ShowBalloonHint shows: ANSI texts, cut to their room.
+  const std::string& BalloonHint() const { return FBalloonHint; }
+  void SetBalloonHint(const std::string& value);
+  const std::string& BalloonTitle() const { return FBalloonTitle; }
+  void SetBalloonTitle(const std::string& value);
+  TBalloonFlags BalloonFlags() const { return FBalloonFlags; }
+  void SetBalloonFlags(TBalloonFlags value) { FBalloonFlags = value; }
+  // Milliseconds; shells clamp it, newer ones ignore it.
+  UINT BalloonTimeout() const { return FBalloonTimeout; }
+  void SetBalloonTimeout(UINT value) { FBalloonTimeout = value; }
+  // Shows the balloon from the icon; one already showing is replaced. The
+  // icon's own record is not touched: the balloon goes in a record of its
+  // own. False when the icon is not in the notification area or the shell
+  // refused the balloon (shells before Windows 2000 have none).
+  bool ShowBalloonHint();
+
+  TNotifyEvent OnBalloonClick;
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -144,6 +171,10 @@ class TTrayIcon : private TFreeNotificationTarget {
   TPopupMenu* FRBPopupMenu = nullptr;
   std::string FTipHelp = "TipHelp";
   bool FVisible = false;
+  std::string FBalloonHint;
+  std::string FBalloonTitle;
+  TBalloonFlags FBalloonFlags = bfNone;
+  UINT FBalloonTimeout = 10000;
 
   bool FRegistered = false;
   bool FClickPending = false;

@@ -8,6 +8,7 @@
 #include "platform/ansi_text.h"
 #include "platform/module_path.h"
 #include "platform/win32_files.h"
+#include "ui/failure_balloon.h"
 
 namespace zarn {
 
@@ -30,6 +31,7 @@ TMainForm::TMainForm(std::vector<std::string> parameters)
       ActionLogWriteToEventLog(L"ｲﾍﾞﾝﾄﾛｸﾞに記録", {}, [this] { ActionLogWriteToEventLogExecute(); }),
       ActionHelp(L"ﾍﾙﾌﾟ(&H)...", {VK_F1, 0}, [this] { ActionHelpExecute(); }),
       ActionShowMainForm(L"ｳｲﾝﾄﾞｳ表示切替", {}, [this] { ActionShowMainFormExecute(); }),
+      ActionNotifyFailures(L"失敗をﾊﾞﾙｰﾝで通知", {}, [this] { ActionNotifyFailuresExecute(); }),
       FParameters(std::move(parameters)) {}
 
 TMainForm::~TMainForm() {
@@ -67,6 +69,7 @@ void TMainForm::FormCreate() {
   const bool toEventLog = FIniFile->ReadBool("Default", "LogWriteToEventLogItem", true);
   FManager->SetWriteToEventLog(toEventLog);
   ActionLogWriteToEventLog.SetChecked(toEventLog);
+  ActionNotifyFailures.SetChecked(FIniFile->ReadBool("Default", "NotifyFailures", true));
   SetScheduleLoaded(false);
 }
 
@@ -108,6 +111,9 @@ LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SCHEDULER_STOPPED:
       WMSchedulerStopped();
+      return 0;
+    case WM_CHECK_FAILED:
+      WMCheckFailed();
       return 0;
     case WM_ENDSESSION:
       // Windows ends the process after this message without destroying the
@@ -171,6 +177,29 @@ void TMainForm::WMTasksUpdated() {
 
 void TMainForm::WMSchedulerStopped() {
   if (FManager) ShowStoppedAfterFailure();
+}
+
+void TMainForm::WMCheckFailed() {
+  if (!FManager || !TrayIcon || !ActionNotifyFailures.Checked()) return;
+  const std::vector<TCheckFailure>& failures = FManager->LastCheckFailures();
+  if (failures.empty()) return;
+  FBalloonTask = nullptr;
+  for (const TCheckFailure& failure : failures) {
+    if (!failure.task) continue;
+    FBalloonTask = failure.task;
+    FBalloonGeneration = failure.generation;
+    break;
+  }
+  TrayIcon->SetBalloonHint(FailureBalloonText(failures, TTrayIcon::MaxBalloonHintBytes));
+  // The log and the red row still tell; no box for a shell without balloons.
+  if (!TrayIcon->ShowBalloonHint()) FManager->Logger("failure balloon not shown: the shell refused it");
+}
+
+void TMainForm::BalloonClick() {
+  BringForward();
+  if (FBalloonTask && View && FManager && FBalloonGeneration == FManager->TasksGeneration()) {
+    View->SelectTask(FBalloonTask);
+  }
 }
 
 void TMainForm::WMTasksReloaded() {

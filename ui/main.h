@@ -48,6 +48,12 @@ class TMainForm : public TForm {
   void WMTasksReloaded();
   // The scheduler stopped by itself: shown as stopped.
   void WMSchedulerStopped();
+  // A check ended with failures: a balloon from the icon tells the first and
+  // how many more, unless notifying is switched off.
+  void WMCheckFailed();
+  // A click on that balloon: the window comes up with the first failed
+  // task's row selected.
+  void BalloonClick();
 
   void ActionFileOpenExecute();
   void ActionZarnStartExecute();
@@ -60,6 +66,7 @@ class TMainForm : public TForm {
   void ActionLogWriteToEventLogExecute();
   void ActionHelpExecute();
   void ActionShowMainFormExecute();
+  void ActionNotifyFailuresExecute();
   void GridSelectCell(TStringGrid& sender, TSelectCellEvent& event);
   void AboutItemClick();
 
@@ -80,6 +87,7 @@ class TMainForm : public TForm {
   TAction ActionLogWriteToEventLog;
   TAction ActionHelp;
   TAction ActionShowMainForm;
+  TAction ActionNotifyFailures;
 
   // --- Controls ---
   TPanel TopPanel;
@@ -105,6 +113,7 @@ class TMainForm : public TForm {
   TMenuItem* llInfoItem = nullptr;
   TMenuItem* llDebugItem = nullptr;
   TMenuItem* FileLogWriteToEventLogItem = nullptr;
+  TMenuItem* FileNotifyFailuresItem = nullptr;
   TMenuItem* HelpMenu = nullptr;
   TMenuItem* HelpItem = nullptr;
   TMenuItem* AboutItem = nullptr;
@@ -150,7 +159,8 @@ class TMainForm : public TForm {
   // Claims the schedule file for this window's scheduler; when another Zarn
   // runs it, brings that one forward and raises an error that names the file.
   void ClaimScheduleFile();
-  // Asked by a second Zarn on the same file: shows this window in front.
+  // Shows this window in front, also when hidden or minimised: for a second
+  // Zarn on the same file, and for a click on a balloon.
   void BringForward();
 
   std::vector<std::string> FParameters;
@@ -164,6 +174,9 @@ class TMainForm : public TForm {
   bool FScheduleLoaded = false;
   // Held while the scheduler runs: one Zarn runs a schedule file at a time.
   std::unique_ptr<TScheduleClaim> FScheduleClaim;
+  // The first failed task of the latest balloon, while the list it is in lasts.
+  const TCronTask* FBalloonTask = nullptr;
+  std::uint64_t FBalloonGeneration = 0;
 };
 
 // What a second Zarn on the same schedule file posts to the one running it.

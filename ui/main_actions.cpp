@@ -112,6 +112,10 @@ void TMainForm::ActionLogWriteToEventLogExecute() {
   FManager->SetWriteToEventLog(ActionLogWriteToEventLog.Checked());
 }
 
+void TMainForm::ActionNotifyFailuresExecute() {
+  ActionNotifyFailures.SetChecked(!ActionNotifyFailures.Checked());
+}
+
 void TMainForm::ActionHelpExecute() {
   const std::string page = GetAppDir() + "doc\\index.html";
   const std::string browser = GetBrowser();

@@ -64,6 +64,9 @@ void TMainForm::CreateTrayIcon() {
   TrayIcon->SetRBPopupMenu(&ppmLB);
   TrayIcon->SetVisible(true);
   TrayIcon->Loaded();
+  TrayIcon->SetBalloonTitle("Zarn");
+  TrayIcon->SetBalloonFlags(bfError);
+  TrayIcon->OnBalloonClick = [this](TTrayIcon&) { BalloonClick(); };
 }
 
 void TMainForm::OnSize(int width, int height) {

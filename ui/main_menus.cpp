@@ -31,6 +31,7 @@ void TMainForm::CreateMenus() {
   llDebugItem->SetRadioItem(true);
   ActionSetLogLevelToInfo.SetChecked(true);
   FileLogWriteToEventLogItem = &LogMenu->Add(Item(ActionLogWriteToEventLog));
+  FileNotifyFailuresItem = &LogMenu->Add(Item(ActionNotifyFailures));
 
   HelpMenu = &MainMenu1.Add(std::make_unique<TMenuItem>(L"ﾍﾙﾌﾟ(&H)"));
   HelpItem = &HelpMenu->Add(Item(ActionHelp));

@@ -33,6 +33,7 @@ void TMainForm::WriteSettings() {
   // A file made from nothing gets "Default" first, the order of these writes.
   FIniFile->WriteInteger(kDefault, "LogLevel", FManager->LogLevel());
   FIniFile->WriteBool(kDefault, "LogWriteToEventLogItem", FManager->WriteToEventLog());
+  FIniFile->WriteBool(kDefault, "NotifyFailures", ActionNotifyFailures.Checked());
   const RECT bounds = Bounds();
   FIniFile->WriteInteger(kPosition, "Left", bounds.left);
   FIniFile->WriteInteger(kPosition, "Top", bounds.top);

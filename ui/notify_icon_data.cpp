@@ -10,6 +10,11 @@ TShellNotifyHook& Hook() {
   return hook;
 }
 
+TShellBalloonHook& BalloonHook() {
+  static TShellBalloonHook hook;
+  return hook;
+}
+
 }  // namespace
 
 BOOL ShellNotifyIcon(DWORD message, TNotifyIconData& data) {
@@ -20,6 +25,16 @@ BOOL ShellNotifyIcon(DWORD message, TNotifyIconData& data) {
 
 TShellNotifyHook SetShellNotifyHook(TShellNotifyHook hook) {
   return std::exchange(Hook(), std::move(hook));
+}
+
+BOOL ShellNotifyIcon(DWORD message, TNotifyIconBalloonData& data) {
+  if (BalloonHook()) return BalloonHook()(message, data);
+  // A shell older than the balloon reads cbSize and refuses the record.
+  return Shell_NotifyIconA(message, reinterpret_cast<NOTIFYICONDATAA*>(&data));
+}
+
+TShellBalloonHook SetShellBalloonHook(TShellBalloonHook hook) {
+  return std::exchange(BalloonHook(), std::move(hook));
 }
 
 }  // namespace zarn

@@ -43,6 +43,52 @@ static_assert(offsetof(TNotifyIconData, hWnd) == 4 && offsetof(TNotifyIconData, 
               offsetof(TNotifyIconData, hIcon) == 20 && offsetof(TNotifyIconData, szTip) == 24);
 #endif
 
+// The record that carries a balloon (NOTIFYICONDATAA up to dwInfoFlags, the
+// form shells from Windows 2000 on read): 488 bytes in the 32-bit program,
+// 504 with 64-bit handles. Sent only as a change of its own, with NIF_INFO.
+struct TNotifyIconBalloonData {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  CHAR szTip[128];
+  DWORD dwState;
+  DWORD dwStateMask;
+  CHAR szInfo[256];
+  UINT uTimeout;  // uVersion for NIM_SETVERSION, which we never send
+  CHAR szInfoTitle[64];
+  DWORD dwInfoFlags;
+};
+
+static_assert(sizeof(TNotifyIconBalloonData) == NOTIFYICONDATAA_V2_SIZE);
+static_assert(offsetof(TNotifyIconBalloonData, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
+static_assert(offsetof(TNotifyIconBalloonData, uID) == offsetof(NOTIFYICONDATAA, uID));
+static_assert(offsetof(TNotifyIconBalloonData, uFlags) == offsetof(NOTIFYICONDATAA, uFlags));
+static_assert(offsetof(TNotifyIconBalloonData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
+static_assert(offsetof(TNotifyIconBalloonData, szInfo) == offsetof(NOTIFYICONDATAA, szInfo));
+static_assert(offsetof(TNotifyIconBalloonData, uTimeout) == offsetof(NOTIFYICONDATAA, uTimeout));
+static_assert(offsetof(TNotifyIconBalloonData, szInfoTitle) == offsetof(NOTIFYICONDATAA, szInfoTitle));
+static_assert(offsetof(TNotifyIconBalloonData, dwInfoFlags) == offsetof(NOTIFYICONDATAA, dwInfoFlags));
+#if defined(_WIN64)
+static_assert(sizeof(TNotifyIconBalloonData) == 504);
+static_assert(offsetof(TNotifyIconBalloonData, hWnd) == 8 && offsetof(TNotifyIconBalloonData, uID) == 16 &&
+              offsetof(TNotifyIconBalloonData, uFlags) == 20 &&
+              offsetof(TNotifyIconBalloonData, szInfo) == 176 &&
+              offsetof(TNotifyIconBalloonData, uTimeout) == 432 &&
+              offsetof(TNotifyIconBalloonData, szInfoTitle) == 436 &&
+              offsetof(TNotifyIconBalloonData, dwInfoFlags) == 500);
+#else
+static_assert(sizeof(TNotifyIconBalloonData) == 488);
+static_assert(offsetof(TNotifyIconBalloonData, hWnd) == 4 && offsetof(TNotifyIconBalloonData, uID) == 8 &&
+              offsetof(TNotifyIconBalloonData, uFlags) == 12 &&
+              offsetof(TNotifyIconBalloonData, szInfo) == 160 &&
+              offsetof(TNotifyIconBalloonData, uTimeout) == 416 &&
+              offsetof(TNotifyIconBalloonData, szInfoTitle) == 420 &&
+              offsetof(TNotifyIconBalloonData, dwInfoFlags) == 484);
+#endif
+
 // Shell_NotifyIconA with the record; while a hook is set the hook takes the
 // call instead and gives the result (tests record what is sent).
 BOOL ShellNotifyIcon(DWORD message, TNotifyIconData& data);
@@ -50,5 +96,11 @@ BOOL ShellNotifyIcon(DWORD message, TNotifyIconData& data);
 using TShellNotifyHook = std::function<BOOL(DWORD message, const TNotifyIconData& data)>;
 // Returns the hook it replaces; an empty hook restores the shell.
 TShellNotifyHook SetShellNotifyHook(TShellNotifyHook hook);
+
+// The same seam for the balloon's record, with a hook of its own.
+BOOL ShellNotifyIcon(DWORD message, TNotifyIconBalloonData& data);
+
+using TShellBalloonHook = std::function<BOOL(DWORD message, const TNotifyIconBalloonData& data)>;
+TShellBalloonHook SetShellBalloonHook(TShellBalloonHook hook);
 
 }  // namespace zarn

@@ -214,6 +214,16 @@ TCronTask* TTaskListView::GetSelectedTask() {
   return TaskOfRow(FGrid.Row());
 }
 
+bool TTaskListView::SelectTask(const TCronTask* task) {
+  if (!task) return false;
+  for (int row = 1; row < FGrid.RowCount(); ++row) {
+    if (TaskOfRow(row) != task) continue;
+    FGrid.SetRow(row);
+    return true;
+  }
+  return false;
+}
+
 void TTaskListView::GridDrawCell(TStringGrid& sender, int col, int row, const RECT& rect,
                                  TGridDrawState /*state*/) {
   const std::string& text = sender.Cells(col, row);

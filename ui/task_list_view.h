@@ -60,6 +60,8 @@ class TTaskListView {
   void FillGrid();
   // The task of the current row, or nullptr.
   TCronTask* GetSelectedTask();
+  // Makes the row that carries task the current one; false when no row does.
+  bool SelectTask(const TCronTask* task);
   // Why the row's task never runs, or how its fields are read; empty when
   // there is nothing to tell or the row carries no task.
   std::string NoteOfRow(int row);

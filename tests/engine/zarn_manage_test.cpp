@@ -194,7 +194,8 @@ TEST_F(ManagerTest, FailedReloadEmptiesTasksKeepsTheStampAndRetriesEachCheck) {
   EXPECT_NE(generation, manager.TasksGeneration());
   EXPECT_EQ(stamp, manager.FileTimeStamp());
   EXPECT_TRUE(manager.Enabled());
-  EXPECT_TRUE(system.ownerMessages.empty());
+  // No reload or update: only each check's failure.
+  EXPECT_EQ(std::vector<std::uint32_t>(3, WM_CHECK_FAILED), system.ownerMessages);
 
   system.PutFile(kSchedule, ScheduleXml({{"back", "back.bat"}}), At(12, 3, 10));
   system.RunFor(60000);

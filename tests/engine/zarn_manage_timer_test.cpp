@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/minute_plan.h"
 #include "engine/zarn_manage.h"
@@ -313,6 +315,115 @@ TEST(RefusedStart, RaisesAndLeavesTheSchedulerStopped) {
   EXPECT_EQ(0, system.timerFires);
   // The window reports a start of its own: no message comes.
   EXPECT_TRUE(system.ownerMessages.empty());
+}
+
+
+// A check's failures: the launches the shell refused and a failed reading of
+// the changed file, told to the window once per check.
+class CheckFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    system.PutFile(kSchedule, ScheduleXml({{"ok", "ok.bat"}, {"b", "bad2.bat"}, {"c", "bad31.bat"}}),
+                   EncodeDateTime({2024, 5, 1, 11, 0, 0, 0}));
+    // "badN.bat" fails with result N.
+    system.launchResult = [](const testing::Launch& launch) {
+      return launch.file.starts_with("bad") ? std::stoi(launch.file.substr(3)) : 42;
+    };
+    manager.SetFileName(kSchedule);
+    system.ownerMessages.clear();
+    system.onOwnerMessage = [this](std::uint32_t message) {
+      if (message != WM_CHECK_FAILED) return;
+      told.push_back({});
+      for (const TCheckFailure& failure : manager.LastCheckFailures()) {
+        told.back().push_back(Describe(failure));
+      }
+      errorsShownWhenTold = system.shownErrors.size();
+    };
+    system.SetNow(EncodeDateTime({2024, 5, 1, 12, 0, 5, 0}));
+    manager.SetEnabled(true);
+  }
+
+  // "name code reason", and "listed" for a task that is still in the list.
+  std::string Describe(const TCheckFailure& failure) const {
+    std::string text = failure.name + " " + std::to_string(failure.resultCode) + " " + failure.reason;
+    const bool listed = failure.task && failure.generation == manager.TasksGeneration() &&
+                        std::any_of(manager.Tasks().begin(), manager.Tasks().end(),
+                                    [&](const auto& task) { return task.get() == failure.task; });
+    return listed ? text + " listed" : text;
+  }
+
+  size_t Count(std::uint32_t message) const {
+    return static_cast<size_t>(std::count(system.ownerMessages.begin(), system.ownerMessages.end(), message));
+  }
+
+  FakeSystem system;
+  TZarnManage manager{system};
+  std::vector<std::vector<std::string>> told;
+  size_t errorsShownWhenTold = 0;
+};
+
+TEST_F(CheckFailures, EachCheckTellsItsFailedLaunchesOnceInTheirOrderAfterItsUpdate) {
+  system.RunFor(2 * kMinute);
+
+  ASSERT_EQ(2u, Count(WM_TASKS_UPDATED)) << "two checks";
+  const std::vector<std::string> failed{"b 2  listed", "c 31  listed"};
+  EXPECT_EQ((std::vector<std::vector<std::string>>{failed, failed}), told);
+  EXPECT_EQ(WM_CHECK_FAILED, system.ownerMessages.back());
+  EXPECT_EQ(WM_TASKS_UPDATED, system.ownerMessages[system.ownerMessages.size() - 2]);
+  EXPECT_EQ(6u, system.launches.size());
+}
+
+TEST_F(CheckFailures, OnlyAResultOf32OrLessCounts) {
+  const struct {
+    std::int32_t result;
+    bool failed;
+  } cases[] = {{0, true}, {2, true}, {32, true}, {33, false}, {42, false}};
+  for (const auto& c : cases) {
+    told.clear();
+    system.launchResult = [&c](const testing::Launch&) { return c.result; };
+    system.RunFor(kMinute);
+    EXPECT_EQ(c.failed ? 1u : 0u, told.size()) << c.result;
+    EXPECT_EQ(c.failed ? 3u : 0u, manager.LastCheckFailures().size()) << c.result;
+  }
+}
+
+TEST_F(CheckFailures, ARunTheWindowStartsIsNoCheck) {
+  system.RunFor(kMinute);
+  ASSERT_EQ(1u, told.size());
+  system.launchResult = [](const testing::Launch&) { return 0; };
+  manager.Tasks()[0]->Execute();
+  EXPECT_EQ(1u, told.size());
+  EXPECT_EQ(2u, manager.LastCheckFailures().size()) << "the check's record is left as it was";
+}
+
+TEST_F(CheckFailures, AFailedReadingOfTheChangedFileIsToldBeforeItsErrorIsShown) {
+  system.RunFor(kMinute);
+  told.clear();
+  system.PutFile(kSchedule, "<notzarn/>", EncodeDateTime({2024, 5, 1, 12, 1, 30, 0}));
+  system.RunFor(kMinute);
+
+  ASSERT_EQ(1u, system.shownErrors.size());
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{std::string(kSchedule) + " 0 " + system.shownErrors[0]}}),
+            told);
+  EXPECT_EQ(0u, errorsShownWhenTold);
+}
+
+TEST_F(CheckFailures, AManagerFreedInALaunchTellsNothing) {
+  auto owned = std::make_unique<TZarnManage>(system);
+  TZarnManage* freed = owned.get();
+  system.launchResult = [&](const testing::Launch&) {
+    owned.reset();
+    return 0;
+  };
+  manager.SetEnabled(false);
+  system.PutFile(kSchedule, ScheduleXml({{"b", "bad2.bat"}}), EncodeDateTime({2024, 5, 1, 11, 0, 0, 0}));
+  freed->SetFileName(kSchedule);
+  system.ownerMessages.clear();
+  freed->SetEnabled(true);
+  system.RunFor(kMinute);
+  EXPECT_EQ(nullptr, owned);
+  EXPECT_EQ(0u, Count(WM_CHECK_FAILED));
+  EXPECT_EQ(0u, Count(WM_TASKS_UPDATED));
 }
 
 }  // namespace

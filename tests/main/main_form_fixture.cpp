@@ -78,6 +78,23 @@ void Pump() {
 
 std::string Ansi(const wchar_t* text) { return wintest::Ansi(text); }
 
+bool WaitForSecondBetween(int first, int last) {
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    if (now.wSecond >= first && now.wSecond <= last) return true;
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+HWND TimerWindow() {
+  HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"ZarnTimerWindow", nullptr);
+  if (window && FindWindowExW(HWND_MESSAGE, window, L"ZarnTimerWindow", nullptr)) return nullptr;
+  return window;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;

@@ -66,6 +66,12 @@ void AnswerOpenDialog(const std::string& typed);
 void Pump();
 // The ANSI text of a wide literal.
 std::string Ansi(const wchar_t* text);
+// Waits, pumping messages, until the clock's second is between first and
+// last; false when a minute went by without it.
+bool WaitForSecondBetween(int first, int last);
+// The hidden window that the manager's timer ticks through: the one window
+// of the timers' class.
+HWND TimerWindow();
 // Splits text into lines at CR LF or LF.
 std::vector<std::string> Lines(const std::string& text);
 

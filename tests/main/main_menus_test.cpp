@@ -32,7 +32,8 @@ TEST_F(MainMenusTest, EveryMenuHoldsItsItemsInOrderWithCaptionsShortcutsAndState
                                        L"選択中のﾀｽｸを実行\tAlt+Enter disabled", L"-", L"設定編集 disabled", L"-",
                                        L"終了(&X)\tAlt+F4"}),
             Shown(GetSubMenu(bar, 0)));
-  EXPECT_EQ((std::vector<std::wstring>{L"ﾛｸﾞﾌｧｲﾙ\tAlt+L", L"ﾛｸﾞの出力ﾚﾍﾞﾙ", L"ｲﾍﾞﾝﾄﾛｸﾞに記録 checked"}),
+  EXPECT_EQ((std::vector<std::wstring>{L"ﾛｸﾞﾌｧｲﾙ\tAlt+L", L"ﾛｸﾞの出力ﾚﾍﾞﾙ", L"ｲﾍﾞﾝﾄﾛｸﾞに記録 checked",
+                                       L"失敗をﾊﾞﾙｰﾝで通知 checked"}),
             Shown(GetSubMenu(bar, 1)));
   EXPECT_EQ((std::vector<std::wstring>{L"info radio checked", L"debug radio"}),
             Shown(GetSubMenu(GetSubMenu(bar, 1), 1)));

@@ -49,26 +49,6 @@ class MainScheduleTest : public MainFormTest {
   Win32System system;
 };
 
-// Waits, pumping messages, until the clock's second is between first and
-// last; false when a minute went by without it.
-bool WaitForSecondBetween(int first, int last) {
-  for (int attempt = 0; attempt < 600; ++attempt) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    if (now.wSecond >= first && now.wSecond <= last) return true;
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
-
-// The hidden window that the manager's timer ticks through: the one window
-// of the timers' class.
-HWND TimerWindow() {
-  HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"ZarnTimerWindow", nullptr);
-  if (window && FindWindowExW(HWND_MESSAGE, window, L"ZarnTimerWindow", nullptr)) return nullptr;
-  return window;
-}
 
 TEST_F(MainScheduleTest, AFailedOpenLeavesNoScheduleAndKeepsTheCaption) {
   const std::string good = Schedule("good.xml", {{"one"}, {"two"}});

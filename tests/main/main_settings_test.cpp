@@ -23,11 +23,12 @@ TEST_F(MainSettingsTest, WithoutAFileTheWindowOpensAtTheCornerInDesignSizeAndWri
   EXPECT_EQ(llInfo, form.Manager().LogLevel());
   EXPECT_TRUE(form.FileLogWriteToEventLogItem->Checked());
   EXPECT_TRUE(form.Manager().WriteToEventLog());
+  EXPECT_TRUE(form.FileNotifyFailuresItem->Checked());
   EXPECT_EQ(Title(), form.Caption());
   EXPECT_EQ(Title(), form.TrayIcon->TipHelp());
 
   Close();
-  EXPECT_EQ("[Default]\r\nLogLevel=0\r\nLogWriteToEventLogItem=1\r\n[Position]\r\nLeft=0\r\nTop=0\r\nWidth=" +
+  EXPECT_EQ("[Default]\r\nLogLevel=0\r\nLogWriteToEventLogItem=1\r\nNotifyFailures=1\r\n[Position]\r\nLeft=0\r\nTop=0\r\nWidth=" +
                 std::to_string(TForm::Scale(386)) + "\r\nHeight=" + std::to_string(TForm::Scale(234)) + "\r\n",
             SettingsText());
 }
@@ -97,9 +98,29 @@ TEST_F(MainSettingsTest, TheLevelItemsAndTheEventLogSwitchSetTheManagerAndAreSav
   form.ActionShowMainFormExecute();  // hidden windows save their bounds too
   Close();
   // Keys keep their place in an existing file.
-  EXPECT_EQ("[Default]\r\nLogWriteToEventLogItem=1\r\nLogLevel=1\r\n[Position]\r\nLeft=30\r\nTop=40\r\n"
+  EXPECT_EQ("[Default]\r\nLogWriteToEventLogItem=1\r\nLogLevel=1\r\nNotifyFailures=1\r\n[Position]\r\nLeft=30\r\nTop=40\r\n"
             "Width=500\r\nHeight=320\r\n",
             SettingsText());
+}
+
+TEST_F(MainSettingsTest, TheFailureBalloonSwitchIsReadWithTheOthersAndWrittenAsChosen) {
+  const struct {
+    const char* saved;
+    bool checked;
+  } cases[] = {{"0", false}, {"1", true}, {"0x0", false}, {"5", true}, {"off", true}, {nullptr, true}};
+  for (const auto& c : cases) {
+    const std::string saved = c.saved ? c.saved : "(missing)";
+    WriteSettings(c.saved ? std::string("[Default]\r\nNotifyFailures=") + c.saved + "\r\n" : "[Default]\r\n");
+    TMainForm& form = Open();
+    EXPECT_EQ(c.checked, form.FileNotifyFailuresItem->Checked()) << saved;
+    EXPECT_EQ(c.checked, form.ActionNotifyFailures.Checked()) << saved;
+    // Chosen once, it turns the other way and is kept so.
+    Choose(form.FileNotifyFailuresItem);
+    EXPECT_EQ(!c.checked, form.FileNotifyFailuresItem->Checked()) << saved;
+    Close();
+    EXPECT_NE(std::string::npos, SettingsText().find(c.checked ? "NotifyFailures=0\r\n" : "NotifyFailures=1\r\n"))
+        << saved;
+  }
 }
 
 TEST_F(MainSettingsTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAndTheWindowStillGoes) {
@@ -125,7 +146,7 @@ TEST_F(MainSettingsTest, TheEndOfTheSessionWritesTheSettingsAsACloseDoesWithoutB
 
   SendMessageW(form.Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   const std::string expected =
-      "[Default]\r\nLogLevel=1\r\nLogWriteToEventLogItem=1\r\n[Position]\r\nLeft=30\r\nTop=40\r\n"
+      "[Default]\r\nLogLevel=1\r\nLogWriteToEventLogItem=1\r\nNotifyFailures=1\r\n[Position]\r\nLeft=30\r\nTop=40\r\n"
       "Width=500\r\nHeight=320\r\n";
   EXPECT_EQ(expected, SettingsText());
   Close();

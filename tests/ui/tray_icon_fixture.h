@@ -21,6 +21,12 @@ struct TSentRecord {
   std::string Tip() const { return data.szTip; }
 };
 
+// One call of the balloon's seam.
+struct TSentBalloon {
+  DWORD message;
+  TNotifyIconBalloonData data;
+};
+
 // A popup menu with one item that notes where and for whom it was opened
 // before it really opens (the test host closes it at once).
 class TRecordingPopupMenu : public TPopupMenu {
@@ -55,6 +61,9 @@ class TrayIconTest : public UiTest {
 
   std::vector<TSentRecord> sent;
   std::map<DWORD, BOOL> results;
+  // The balloon's records, apart from the icon's own; refused when set.
+  std::vector<TSentBalloon> balloons;
+  bool refuseBalloons = false;
   std::vector<std::string> events;
   int threadsBefore = 0;
 };

@@ -1,0 +1,183 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/cron_task.h"
+#include "main_form_fixture.h"
+#include "platform/Utils.h"
+#include "platform/ansi_text.h"
+#include "ui/TrayCallbackWindow.h"
+#include "ui/notify_icon_data.h"
+
+namespace zarn::maintest {
+
+namespace {
+
+constexpr char kRefusedLine[] = "\tfailure balloon not shown: the shell refused it";
+
+// The window on a shell that takes every record: launches whose parameter is
+// "failN" fail with result N, the others succeed; balloons are recorded.
+class MainBalloonTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    FIconShell = SetShellNotifyHook([this](DWORD message, const TNotifyIconData& data) {
+      iconRecords.push_back({message, data.uFlags});
+      return TRUE;
+    });
+    FBalloonShell = SetShellBalloonHook([this](DWORD message, const TNotifyIconBalloonData& data) {
+      EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), message);
+      balloons.push_back(data);
+      return refuseBalloons ? FALSE : TRUE;
+    });
+    FLauncher = SetShellRunHook([](const std::string&, const std::string& parameters, const std::string&, int) {
+      return parameters.starts_with("fail") ? std::stoi(parameters.substr(4)) : 42;
+    });
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    SetShellRunHook(FLauncher);
+    SetShellBalloonHook(FBalloonShell);
+    SetShellNotifyHook(FIconShell);
+  }
+
+  // Starts the scheduler inside the checking seconds; its first tick checks
+  // the current minute at once.
+  void StartAndCheck(TMainForm& form) {
+    ASSERT_TRUE(WaitForSecondBetween(2, 12)) << "the clock's seconds never came to 2..12";
+    SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(form.Manager().Enabled());
+    const HWND timerWindow = TimerWindow();
+    ASSERT_NE(nullptr, timerWindow);
+    SendMessageW(timerWindow, WM_TIMER, 1, 0);
+  }
+
+  static std::vector<std::string> Texts(const std::vector<TNotifyIconBalloonData>& sent) {
+    std::vector<std::string> texts;
+    for (const auto& data : sent) texts.push_back(data.szInfo);
+    return texts;
+  }
+
+  size_t RefusedLines() const {
+    const std::vector<std::string> log = NewLogLines();
+    return static_cast<size_t>(
+        std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.ends_with(kRefusedLine); }));
+  }
+
+  struct TIconRecord {
+    DWORD message;
+    UINT flags;
+  };
+  std::vector<TIconRecord> iconRecords;
+  std::vector<TNotifyIconBalloonData> balloons;
+  bool refuseBalloons = false;
+
+ private:
+  TShellNotifyHook FIconShell;
+  TShellBalloonHook FBalloonShell;
+  TShellRunHook FLauncher;
+};
+
+TEST_F(MainBalloonTest, OneBalloonPerCheckNamesTheFirstFailureAndItsClickShowsItsRow) {
+  const std::string schedule =
+      Schedule("failing.xml", {{"ok", "ran"}, {"first", "fail2"}, {"second", "fail31"}, {"third", "fail0"}});
+  TMainForm& form = Open({schedule});
+  form.ActionShowMainFormExecute();
+  ASSERT_FALSE(form.Visible());
+  iconRecords.clear();
+  StartAndCheck(form);
+
+  ASSERT_EQ(1u, balloons.size());
+  const TNotifyIconBalloonData& balloon = balloons[0];
+  EXPECT_EQ(Ansi(L"ﾀｽｸ「first」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)\nほかに 2 件失敗しました。"),
+            std::string(balloon.szInfo));
+  EXPECT_EQ("Zarn", std::string(balloon.szInfoTitle));
+  EXPECT_EQ(static_cast<DWORD>(NIIF_ERROR), balloon.dwInfoFlags);
+  EXPECT_EQ(static_cast<UINT>(NIF_INFO), balloon.uFlags);
+  EXPECT_EQ(form.TrayIcon->IconId(), balloon.uID);
+  EXPECT_EQ(FindWindowW(TCallbackWindow::ClassName, nullptr), balloon.hWnd);
+  // The start changed the tip in the icon's own record; the balloon did not.
+  ASSERT_EQ(1u, iconRecords.size());
+  EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), iconRecords[0].message);
+  EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), iconRecords[0].flags);
+
+  // The row of another task is current; the click brings the first failed one.
+  form.Grid.SetRow(1);
+  SendMessageW(balloon.hWnd, TTrayIcon::CallbackMessage, balloon.uID, NIN_BALLOONUSERCLICK);
+  EXPECT_TRUE(form.Visible());
+  EXPECT_TRUE(IsWindowVisible(form.Handle()));
+  EXPECT_EQ(2, form.Grid.Row());
+  const TCronTask* selected = form.View->GetSelectedTask();
+  ASSERT_NE(nullptr, selected);
+  EXPECT_EQ("first", selected->Name());
+
+  // The user's own run of a failing task: no balloon, the user is looking.
+  form.ActionExecuteCurrentTaskExecute();
+  EXPECT_EQ(2, selected->ErrorCount());
+  EXPECT_EQ(1u, balloons.size());
+  EXPECT_EQ(0u, RefusedLines());
+}
+
+TEST_F(MainBalloonTest, TheSwitchTurnsBalloonsOffAndOnAndARefusedOneIsOneLogLine) {
+  const std::string schedule = Schedule("switch.xml", {{"broken", "fail31"}});
+  TMainForm& form = Open({schedule});
+  StartAndCheck(form);
+  const std::string text = Ansi(L"ﾀｽｸ「broken」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)");
+  ASSERT_EQ(std::vector<std::string>{text}, Texts(balloons));
+
+  // The same check told again, as the manager tells the next one.
+  const auto tellAgain = [&form] { SendMessageW(form.Handle(), WM_CHECK_FAILED, 0, 0); };
+  Choose(form.FileNotifyFailuresItem);
+  EXPECT_FALSE(form.FileNotifyFailuresItem->Checked());
+  tellAgain();
+  EXPECT_EQ(1u, balloons.size()) << "switched off";
+  Choose(form.FileNotifyFailuresItem);
+  EXPECT_TRUE(form.FileNotifyFailuresItem->Checked());
+  tellAgain();
+  EXPECT_EQ((std::vector<std::string>{text, text}), Texts(balloons)) << "switched on again";
+
+  refuseBalloons = true;
+  tellAgain();
+  EXPECT_EQ(3u, balloons.size());
+  EXPECT_EQ(1u, RefusedLines());
+  EXPECT_TRUE(form.Manager().Enabled()) << "nothing else changes";
+  // No error box: TearDown checks that none was shown.
+}
+
+TEST_F(MainBalloonTest, AChangedFileThatCannotBeReadDuringACheckIsTheBalloonsFailure) {
+  const std::string schedule = Schedule("changing.xml", {{"ok", "ran"}});
+  TMainForm& form = Open({schedule});
+  wintest::WriteBytes(schedule, "<notzarn/>");
+  // Later than the reading's time stamp, whatever the file system's precision.
+  FILETIME later{};
+  GetSystemTimeAsFileTime(&later);
+  ULARGE_INTEGER time{{later.dwLowDateTime, later.dwHighDateTime}};
+  time.QuadPart += 120ULL * 10000000ULL;
+  later = {time.LowPart, time.HighPart};
+  HANDLE file = CreateFileA(schedule.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  SetFileTime(file, nullptr, nullptr, &later);
+  CloseHandle(file);
+  form.Grid.SetRow(1);
+  StartAndCheck(form);
+
+  ASSERT_EQ(1u, errorBoxes.size()) << "the reading's error is shown as before";
+  const std::string expected =
+      CutAnsiText(Ansi(L"設定ﾌｧｲﾙ「") + schedule + Ansi(L"」を読み込めませんでした。\n") + errorBoxes[0], 255);
+  EXPECT_EQ(std::vector<std::string>{expected}, Texts(balloons));
+  errorBoxes.clear();
+
+  // No task to select: the click shows the window and leaves the grid alone.
+  form.ActionShowMainFormExecute();
+  SendMessageW(balloons[0].hWnd, TTrayIcon::CallbackMessage, balloons[0].uID, NIN_BALLOONUSERCLICK);
+  EXPECT_TRUE(form.Visible());
+}
+
+}  // namespace
+
+}  // namespace zarn::maintest

@@ -1,0 +1,63 @@
+#include "ui/failure_balloon.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ansi_text.h"
+
+namespace zarn {
+
+namespace {
+
+// Any non-null address marks a launch; the text never reads the task.
+const TCronTask* const kSomeTask = reinterpret_cast<const TCronTask*>(&kSomeTask);
+
+TCheckFailure Launch(const std::string& name, std::int32_t code) {
+  return {.task = kSomeTask, .generation = 1, .name = name, .resultCode = code, .reason = {}};
+}
+
+TCheckFailure Reading(const std::string& path, const std::string& reason) {
+  return {.task = nullptr, .generation = 0, .name = path, .resultCode = 0, .reason = reason};
+}
+
+TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {
+  const std::string longName(300, 'n');
+  const std::string more = WideToAnsi(L"\nほかに 2 件失敗しました。");
+  const struct {
+    const char* name;
+    std::vector<TCheckFailure> failures;
+    std::string expected;
+  } cases[] = {
+      {"one launch", {Launch("backup", 2)},
+       WideToAnsi(L"ﾀｽｸ「backup」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)")},
+      {"a launch first, then others", {Launch("a", 31), Launch("b", 2), Reading("x.xml", "bad")},
+       WideToAnsi(L"ﾀｽｸ「a」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)") + more},
+      {"a reading", {Reading("C:\\z\\zarntab.xml", "why")},
+       WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z\\zarntab.xml」を読み込めませんでした。\nwhy")},
+      {"a code without a text of its own", {Launch("t", 7)},
+       WideToAnsi(L"ﾀｽｸ「t」を実行できませんでした。\n起動できませんでした。(ｺｰﾄﾞ 7)")},
+      // A long first failure gives way to the count.
+      {"a long name", {Launch(longName, 0), Launch("b", 2), Launch("c", 2)},
+       CutAnsiText(WideToAnsi(L"ﾀｽｸ「") + longName, 255 - more.size()) + more},
+  };
+  for (const auto& c : cases) {
+    const std::string text = FailureBalloonText(c.failures, 255);
+    EXPECT_EQ(c.expected, text) << c.name;
+    EXPECT_LE(text.size(), 255u) << c.name;
+  }
+}
+
+TEST(FailureBalloonText, EveryResultCodeOfTheShellHasAJapaneseReason) {
+  const std::wstring other = ShellRunErrorText(-1);
+  for (const std::int32_t code : {0, 2, 3, 5, 8, 11, 26, 27, 28, 29, 30, 31, 32}) {
+    const std::wstring text = ShellRunErrorText(code);
+    EXPECT_NE(other, text) << code;
+    EXPECT_EQ(L'。', text.back()) << code;
+  }
+}
+
+}  // namespace
+
+}  // namespace zarn

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/zarn_manage.h"
+
+namespace zarn {
+
+// Why the shell refused a launch, in Japanese, for ShellExecute's result
+// codes (32 or less); the system's own messages may not be Japanese.
+std::wstring ShellRunErrorText(std::int32_t resultCode);
+
+// The balloon's ANSI text for a check's failures: the first one named with
+// its reason, then how many more failed. At most maxBytes bytes; a long first
+// failure is cut, never the count. failures must not be empty.
+std::string FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxBytes);
+
+}  // namespace zarn
