@@ -21,14 +21,20 @@ struct TNotifyIconData {
   CHAR szTip[64];
 };
 
+// The fields every form of the record shares lie where the shell's own
+// record has them.
+template <class TRecord>
+constexpr bool SharesTheShellsHead() {
+  return offsetof(TRecord, hWnd) == offsetof(NOTIFYICONDATAA, hWnd) &&
+         offsetof(TRecord, uID) == offsetof(NOTIFYICONDATAA, uID) &&
+         offsetof(TRecord, uFlags) == offsetof(NOTIFYICONDATAA, uFlags) &&
+         offsetof(TRecord, uCallbackMessage) == offsetof(NOTIFYICONDATAA, uCallbackMessage) &&
+         offsetof(TRecord, hIcon) == offsetof(NOTIFYICONDATAA, hIcon) &&
+         offsetof(TRecord, szTip) == offsetof(NOTIFYICONDATAA, szTip);
+}
+
 static_assert(sizeof(TNotifyIconData) == NOTIFYICONDATAA_V1_SIZE);
-static_assert(offsetof(TNotifyIconData, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
-static_assert(offsetof(TNotifyIconData, uID) == offsetof(NOTIFYICONDATAA, uID));
-static_assert(offsetof(TNotifyIconData, uFlags) == offsetof(NOTIFYICONDATAA, uFlags));
-static_assert(offsetof(TNotifyIconData, uCallbackMessage) ==
-              offsetof(NOTIFYICONDATAA, uCallbackMessage));
-static_assert(offsetof(TNotifyIconData, hIcon) == offsetof(NOTIFYICONDATAA, hIcon));
-static_assert(offsetof(TNotifyIconData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
+static_assert(SharesTheShellsHead<TNotifyIconData>());
 #if defined(_WIN64)
 static_assert(sizeof(TNotifyIconData) == 104);
 static_assert(offsetof(TNotifyIconData, hWnd) == 8 && offsetof(TNotifyIconData, uID) == 16 &&
@@ -63,10 +69,7 @@ struct TNotifyIconBalloonData {
 };
 
 static_assert(sizeof(TNotifyIconBalloonData) == NOTIFYICONDATAA_V2_SIZE);
-static_assert(offsetof(TNotifyIconBalloonData, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
-static_assert(offsetof(TNotifyIconBalloonData, uID) == offsetof(NOTIFYICONDATAA, uID));
-static_assert(offsetof(TNotifyIconBalloonData, uFlags) == offsetof(NOTIFYICONDATAA, uFlags));
-static_assert(offsetof(TNotifyIconBalloonData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
+static_assert(SharesTheShellsHead<TNotifyIconBalloonData>());
 static_assert(offsetof(TNotifyIconBalloonData, szInfo) == offsetof(NOTIFYICONDATAA, szInfo));
 static_assert(offsetof(TNotifyIconBalloonData, uTimeout) == offsetof(NOTIFYICONDATAA, uTimeout));
 static_assert(offsetof(TNotifyIconBalloonData, szInfoTitle) == offsetof(NOTIFYICONDATAA, szInfoTitle));
