@@ -3,6 +3,7 @@
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/scope_exit.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
@@ -74,14 +75,11 @@ void TMainForm::FormShow() {
 
 void TMainForm::FormDestroy() {
   // The icon goes while its callback window still exists.
-  struct TRelease {
-    TMainForm& form;
-    ~TRelease() {
-      form.View.reset();
-      form.FManager.reset();
-      form.TrayIcon.reset();
-    }
-  } release{*this};
+  const ScopeExit release([this] {
+    View.reset();
+    FManager.reset();
+    TrayIcon.reset();
+  });
   // A window whose creation failed half way has no settings to keep.
   if (FIniFile && FManager) {
     if (FSessionEnding) {

@@ -6,6 +6,7 @@
 #include "engine/cron_task.h"
 #include "engine/field_diagnosis.h"
 #include "engine/format.h"
+#include "engine/scope_exit.h"
 #include "engine/zarn_manage.h"
 #include "platform/ansi_text.h"
 
@@ -64,18 +65,6 @@ TCellAlignment AlignmentOf(int col) {
   }
 }
 
-// Shows the grid again however the fill ends.
-class TShowOnExit {
- public:
-  explicit TShowOnExit(TStringGrid& grid) : FGrid(grid) {}
-  ~TShowOnExit() { FGrid.SetVisible(true); }
-  TShowOnExit(const TShowOnExit&) = delete;
-  TShowOnExit& operator=(const TShowOnExit&) = delete;
-
- private:
-  TStringGrid& FGrid;
-};
-
 }  // namespace
 
 TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager)
@@ -122,7 +111,8 @@ void TTaskListView::RebuildRows() {
 
 void TTaskListView::FillGrid() {
   FGrid.SetVisible(false);
-  TShowOnExit show(FGrid);
+  // Shown again however the fill ends.
+  const ScopeExit show([this] { FGrid.SetVisible(true); });
   if (!RowsCurrent()) return;
   ISystem& system = FManager.System();
   const std::string separator = UserThousandSeparator();

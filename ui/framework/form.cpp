@@ -1,5 +1,6 @@
 #include "ui/framework/form.h"
 
+#include "engine/scope_exit.h"
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
 #include "ui/framework/program_icon.h"
@@ -121,16 +122,12 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DESTROY: {
       // The loop ends even when the form's own clean-up fails.
-      struct TQuit {
-        bool mainForm;
-        HWND window;
-        ~TQuit() {
-          SetMenu(window, nullptr);
-          if (!mainForm) return;
-          if (ApplicationWindow() == window) SetApplicationWindow(nullptr);
-          PostQuitMessage(0);
-        }
-      } quit{FMainForm, Handle()};
+      const ScopeExit quit([mainForm = FMainForm, window = Handle()] {
+        SetMenu(window, nullptr);
+        if (!mainForm) return;
+        if (ApplicationWindow() == window) SetApplicationWindow(nullptr);
+        PostQuitMessage(0);
+      });
       FormDestroy();
       return 0;
     }

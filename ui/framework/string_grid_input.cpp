@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/scope_exit.h"
 #include "ui/framework/inplace_edit.h"
 #include "ui/framework/string_grid.h"
 #include "platform/ansi_text.h"
@@ -307,20 +308,14 @@ void TStringGrid::HideEditor(bool moveFocus) {
   if (!FEditorMode || FHidingEditor) return;
   FHidingEditor = true;
   // The editor closes also when the grid refuses its text.
-  const auto close = [this, moveFocus] {
+  const ScopeExit close([this, moveFocus] {
     FEditorMode = false;
     if (moveFocus && GetFocus() == FEditor->Handle()) SetFocus(Handle());
     FEditor->Hide();
     FHidingEditor = false;
     Invalidate();
-  };
-  try {
-    SetEditText(FCol, FRow, FEditor->Text());
-  } catch (...) {
-    close();
-    throw;
-  }
-  close();
+  });
+  SetEditText(FCol, FRow, FEditor->Text());
 }
 
 void TStringGrid::CancelEdit() {
