@@ -43,7 +43,7 @@ void TMainForm::Create(bool mainForm) {
   CreateForm(args, mainForm);
 }
 
-std::string TMainForm::Now() { return FSystem.DateTimeText(FSystem.Now()); }
+std::string TMainForm::NowText() { return FSystem.DateTimeText(FSystem.Now()); }
 
 void TMainForm::FormCreate() {
   FSystem.SetOwner(Handle());
@@ -152,7 +152,7 @@ void TMainForm::WMTasksUpdated() {
     StatusBar.SetPanelText(0, Format("%s: %s executed.", FSystem.DateTimeText(task->LastRun()).c_str(),
                                      task->Name().c_str()));
   } else {
-    StatusBar.SetPanelText(0, Format("%s: %s", Now().c_str(), "checked"));
+    StatusBar.SetPanelText(0, Format("%s: %s", NowText().c_str(), "checked"));
   }
   StatusBar.SetPanelText(1, FManager->GetLastResultText());
   StatusBar.SetPanelText(2, View->NoteOfRow(Grid.Row()));

@@ -139,7 +139,7 @@ class TMainForm : public TForm {
   void HandleCommandLine();
 
   // The current time as the default date-time text.
-  std::string Now();
+  std::string NowText();
   // The start/stop action's caption, the window's caption and the icon's tip
   // for a scheduler that runs or is stopped.
   void ShowSchedulerState(bool running);
