@@ -11,14 +11,14 @@ namespace zarn {
 // tick, a stall, sleep or a clock change each has a named answer.
 struct MinutePlan {
   enum class Kind {
-    kWait,            // nothing new is due yet (early tick, clock set back a little)
-    kCheck,           // check firstMinute..lastMinute, each once, in order
-    kCheckTogether,   // a jump forward: firstMinute..lastMinute checked as one
-    kSkipForward,     // too late to catch up: skippedFirst..skippedLast are lost
-    kRepeatedStretch, // set back into minutes checked before: go on from the current minute
-    kClockSetBack,    // set back too far: start again from the current minute
+    mpWait,            // nothing new is due yet (early tick, clock set back a little)
+    mpCheck,           // check firstMinute..lastMinute, each once, in order
+    mpCheckTogether,   // a jump forward: firstMinute..lastMinute checked as one
+    mpSkipForward,     // too late to catch up: skippedFirst..skippedLast are lost
+    mpRepeatedStretch, // set back into minutes checked before: go on from the current minute
+    mpClockSetBack,    // set back too far: start again from the current minute
   };
-  Kind kind = Kind::kWait;
+  Kind kind = Kind::mpWait;
   std::int64_t firstMinute = 0;
   std::int64_t lastMinute = -1;
   std::int64_t skippedFirst = 0;
