@@ -25,8 +25,13 @@ struct MinutePlan {
   std::int64_t skippedLast = -1;
 };
 
+// A minute's check window: a tick from its second 2 to its second 14 checks
+// it, and a timer set inside the window ticks once a minute; one set outside
+// it takes short steps until a tick lands inside.
+constexpr int kCheckWindowFirstSecond = 2;
+constexpr int kCheckWindowLastSecond = 14;
 // A minute is checked from its second 2 on.
-constexpr std::int64_t kCheckWindowStartMs = 2 * kMsPerSecond;
+constexpr std::int64_t kCheckWindowStartMs = kCheckWindowFirstSecond * kMsPerSecond;
 // Where a checking tick aims inside the next minute: second 2, with room for
 // a timer that fires a little early.
 constexpr std::int64_t kAimOffsetMs = 2250;

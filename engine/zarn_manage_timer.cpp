@@ -36,7 +36,8 @@ void TZarnManage::SetEnabled(bool value) {
 
 bool TZarnManage::SyncTimer() {
   const int second = DecodeDateTime(FSystem.Now()).second;
-  FTimer->SetInterval(second >= 2 && second <= 14 ? kCheckingInterval : kAligningInterval);
+  const bool inWindow = second >= kCheckWindowFirstSecond && second <= kCheckWindowLastSecond;
+  FTimer->SetInterval(inWindow ? kCheckingInterval : kAligningInterval);
   FAligning = FTimer->Interval() == kAligningInterval;
   return FAligning;
 }

@@ -10,6 +10,7 @@
 #include "engine/errors.h"
 #include "engine/format.h"
 #include "engine/scope_exit.h"
+#include "engine/system.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
@@ -103,7 +104,7 @@ std::string FindAssociatedApp(const std::string& extension) {
   char executable[MAX_PATH + 1] = {};
   const std::int32_t result = ShellResult(
       FindExecutableA(ExtractFileName(probe).c_str(), ExtractFilePath(probe).c_str(), executable));
-  if (result <= 32) {
+  if (!ShellSucceeded(result)) {
     const std::string format = WideToAnsi(
         L"拡張子「%s」に関連付けされたアプリケーションの取得に失敗しました。エラーコード %d");
     throw Exception(Format(format.c_str(), extension.c_str(), static_cast<int>(result)));
