@@ -26,11 +26,7 @@ int TForm::ScreenDpi() {
 
 int TForm::Scale(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
 
-std::string TForm::Caption() const {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-  return WideToAnsi(text);
-}
+std::string TForm::Caption() const { return WideToAnsi(Text()); }
 
 void TForm::SetCaption(const std::string& ansiCaption) {
   SetWindowTextW(Handle(), AnsiToWide(ansiCaption).c_str());

@@ -315,7 +315,7 @@ void TStringGrid::HideEditor(bool moveFocus) {
     FHidingEditor = false;
     Invalidate();
   });
-  SetEditText(FCol, FRow, FEditor->Text());
+  SetEditText(FCol, FRow, FEditor->AnsiText());
 }
 
 void TStringGrid::CancelEdit() {
@@ -324,7 +324,7 @@ void TStringGrid::CancelEdit() {
 }
 
 void TStringGrid::EditorChanged() {
-  if (FEditorMode) SetEditText(FCol, FRow, FEditor->Text());
+  if (FEditorMode) SetEditText(FCol, FRow, FEditor->AnsiText());
 }
 
 void TStringGrid::SetEditText(int col, int row, const std::string& text) {

@@ -45,6 +45,13 @@ TWindow* TWindow::FromHandle(HWND window) {
   return reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+std::wstring TWindow::Text() const {
+  if (!FHandle) return {};
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(FHandle)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(FHandle, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 bool TWindow::Visible() const { return FHandle && IsWindowVisible(FHandle); }
 
 void TWindow::SetVisible(bool visible) {

@@ -43,6 +43,8 @@ class TWindow {
   // The object of one of our windows; nullptr for any other window.
   static TWindow* FromHandle(HWND window);
 
+  // The window's text; empty when there is no window.
+  std::wstring Text() const;
   bool Visible() const;
   void SetVisible(bool visible);
   void DestroyHandle();
