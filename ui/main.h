@@ -121,7 +121,7 @@ class TMainForm : public TForm {
   void FormShow() override;
   void FormDestroy() override;
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnSize(int width, int height) override;
+  bool OnSize(int width, int height) override;
 
  private:
   // main_menus.cpp

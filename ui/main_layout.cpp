@@ -70,13 +70,14 @@ void TMainForm::CreateTrayIcon() {
   TrayIcon->Loaded();
 }
 
-void TMainForm::OnSize(int width, int height) {
-  if (!TopPanel.Handle()) return;
+bool TMainForm::OnSize(int width, int height) {
+  if (!TopPanel.Handle()) return false;
   const int top = Scale(36);
   MoveWindow(TopPanel.Handle(), 0, 0, width, top, TRUE);
   StatusBar.ParentResized();
   const int bottom = height - StatusBar.Height();
   MoveWindow(Grid.Handle(), 0, top, width, bottom > top ? bottom - top : 0, TRUE);
+  return true;
 }
 
 }  // namespace zarn

@@ -434,9 +434,9 @@ TEST_F(StringGridTest, ContextMenuGoesToOnContextPopupThenToThePopupMenu) {
   grid.SetPopupMenu(menu.Get());
   std::vector<POINT> requests;
   bool handle = true;
-  grid.OnContextPopup = [&](TStringGrid&, TContextMenuEvent& event) {
+  grid.OnContextPopup = [&](TStringGrid&, const TContextMenuEvent& event) {
     requests.push_back(event.screenPos);
-    event.handled = handle;
+    return handle;
   };
 
   SendMessageW(grid.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.Handle()), MAKELPARAM(50, 60));
