@@ -39,7 +39,7 @@ void TMainForm::CreateControls() {
   TCreateArgs grid = Child(Handle(), 0, 36, 386, 150);
   grid.style = WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL;
   Grid.Create(grid);
-  Grid.SetPopupMenu(ppm.Handle());
+  Grid.SetPopupMenu(&ppm);
   Grid.OnDblClick = [this](TStringGrid&) { ActionExecuteCurrentTaskExecute(); };
   Grid.OnSelectCell = [this](TStringGrid& sender, TSelectCellEvent& event) {
     GridSelectCell(sender, event);

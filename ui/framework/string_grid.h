@@ -16,6 +16,8 @@
 
 namespace zarn {
 
+class TPopupMenu;
+
 class TInplaceEdit;
 
 // A grid operation that names a cell, row or column the grid does not have.
@@ -123,9 +125,9 @@ class TStringGrid : public TWindow {
   RECT CellRect(int col, int row) const;
 
   // The menu shown on a context-menu request that OnContextPopup leaves
-  // unhandled; not owned. Its commands go to the top-level window.
-  HMENU PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(HMENU menu) { FPopupMenu = menu; }
+  // unhandled, which runs the chosen item itself; not owned.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
 
   // --- Events, raised when assigned ---
   std::function<void(TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state)>
@@ -248,7 +250,7 @@ class TStringGrid : public TWindow {
   bool FHidingEditor = false;
   std::string FEditorOriginalText;
 
-  HMENU FPopupMenu = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
   bool FWholeInvalid = false;
   bool FUpdatingScrollBars = false;
 

@@ -2,6 +2,7 @@
 
 #include "engine/scope_exit.h"
 #include "ui/framework/inplace_edit.h"
+#include "ui/framework/popup_menu.h"
 #include "ui/framework/string_grid.h"
 #include "platform/ansi_text.h"
 
@@ -127,9 +128,7 @@ bool TStringGrid::OnContextMenu(const TContextMenuEvent& event) {
     at = {cell.left, cell.bottom};
     ClientToScreen(Handle(), &at);
   }
-  // Its commands go to the top-level window, like those of the window's own menu.
-  TrackPopupMenu(FPopupMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                 GetAncestor(Handle(), GA_ROOT), nullptr);
+  FPopupMenu->Popup(GetAncestor(Handle(), GA_ROOT), at.x, at.y);
   return true;
 }
 
