@@ -63,7 +63,7 @@ void TZarnManage::CheckTasks() {
     failure = std::current_exception();
   }
   FChecking = false;
-  if (!FFreePending) {
+  if (!FreePending()) {
     // Aimed here rather than in a destructor: a failing timer throws.
     try {
       AimTimer();
@@ -195,7 +195,7 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
   }
   RunDueTasks(first, last, checkedBefore, moment, run);
-  if (!FFreePending) OnUpdate();
+  if (!FreePending()) OnUpdate();
 }
 
 void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,

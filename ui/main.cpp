@@ -56,7 +56,7 @@ void TMainForm::FormCreate() {
   FIniFile = std::make_unique<TIniFile>(SettingsFileName());
   ReadBounds();
   TrayIcon->SetTipHelp(Caption());
-  FManager = std::make_unique<TZarnManage>(FSystem);
+  FManager = MakeIdlePtr<TZarnManage>(FSystem);
   View = std::make_unique<TTaskListView>(Grid, *FManager);
   View->SetUpColumns();
   SetLogLevel(static_cast<std::uint8_t>(FIniFile->ReadInteger("Default", "LogLevel", 0)));
@@ -77,6 +77,7 @@ void TMainForm::FormDestroy() {
   // The icon goes while its callback window still exists.
   const ScopeExit release([this] {
     View.reset();
+    // A launch on the stack keeps the manager until it returns.
     FManager.reset();
     TrayIcon.reset();
   });

@@ -152,7 +152,8 @@ class TMainForm : public TForm {
   bool FSessionEnding = false;
   Win32System FSystem;
 
-  std::unique_ptr<TZarnManage> FManager;
+  // Freed when idle: a launch's message loop may close the window.
+  IdlePtr<TZarnManage> FManager;
   std::unique_ptr<TIniFile> FIniFile;
   std::string FScheduleFileName;
   bool FScheduleLoaded = false;
