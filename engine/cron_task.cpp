@@ -6,6 +6,7 @@
 #include "engine/errors.h"
 #include "engine/field_parser.h"
 #include "engine/format.h"
+#include "engine/system.h"
 #include "engine/text_utils.h"
 #include "engine/zarn_manage.h"
 
@@ -38,38 +39,50 @@ TCronTask::TCronTask(TZarnManage& manager) : FManager(manager) {}
 
 // --- Setters ---
 
-void TCronTask::SetName(const std::string& text) { FName = text.empty() ? FCommand : text; }
+void TCronTask::SetName(const std::string& text) { FTexts.name = text.empty() ? FTexts.command : text; }
 
 void TCronTask::SetCommand(const std::string& text) {
-  FCommand = text;
-  if (FName.empty()) FName = FCommand;
+  FTexts.command = text;
+  if (FTexts.name.empty()) FTexts.name = FTexts.command;
 }
 
-void TCronTask::SetDefaultDir(const std::string& text) { FDefaultDir = text; }
+void TCronTask::SetDefaultDir(const std::string& text) { FTexts.defaultDir = text; }
 
 void TCronTask::SetMinute(const std::string& text) {
-  FMinute = Trim(text);
-  ParseField(FMinute, arMinute, 0, 59);
+  FTexts.minute = Trim(text);
+  ParseField(FTexts.minute, arMinute, 0, 59);
 }
 
 void TCronTask::SetHour(const std::string& text) {
-  FHour = Trim(text);
-  ParseField(FHour, arHour, 0, 23);
+  FTexts.hour = Trim(text);
+  ParseField(FTexts.hour, arHour, 0, 23);
 }
 
 void TCronTask::SetDayOfMonth(const std::string& text) {
-  FDayOfMonth = Trim(text);
-  ParseField(FDayOfMonth, arDayOfMonth, 1, 31);
+  FTexts.dayOfMonth = Trim(text);
+  ParseField(FTexts.dayOfMonth, arDayOfMonth, 1, 31);
 }
 
 void TCronTask::SetMonth(const std::string& text) {
-  FMonth = Trim(text);
-  ParseField(FMonth, arMonth, 1, 12);
+  FTexts.month = Trim(text);
+  ParseField(FTexts.month, arMonth, 1, 12);
 }
 
 void TCronTask::SetDayOfWeek(const std::string& text) {
-  FDayOfWeek = Trim(text);
-  ParseField(FDayOfWeek, arDayOfWeek, 0, 6);
+  FTexts.dayOfWeek = Trim(text);
+  ParseField(FTexts.dayOfWeek, arDayOfWeek, 0, 6);
+}
+
+void TCronTask::SetTexts(const TTaskTexts& texts) {
+  SetName(texts.name);
+  SetCommand(texts.command);
+  SetParameter(texts.parameter);
+  SetDefaultDir(texts.defaultDir);
+  SetMinute(texts.minute);
+  SetHour(texts.hour);
+  SetDayOfMonth(texts.dayOfMonth);
+  SetMonth(texts.month);
+  SetDayOfWeek(texts.dayOfWeek);
 }
 
 // --- Running ---
@@ -85,10 +98,10 @@ void TCronTask::Execute() {
     std::exception_ptr launchError;
     try {
       ISystem& system = Manager().System();
-      FResultCode = system.ShellRun(FCommand, FParameter, FDefaultDir, kShowCommand);
+      FResultCode = system.ShellRun(FTexts.command, FTexts.parameter, FTexts.defaultDir, kShowCommand);
       FLastRun = system.Now();
       ++FRunCount;
-      if (FResultCode <= 32) ++FErrorCount;
+      if (!ShellSucceeded(FResultCode)) ++FErrorCount;
     } catch (...) {
       launchError = std::current_exception();
     }
@@ -131,7 +144,7 @@ std::string TCronTask::GetResultText() const {
     case 32:
       return "The specified dynamic-link library was not found.";
     default:
-      if (FResultCode > 32) return Format("OK, executed. return code #%d.", FResultCode);
+      if (ShellSucceeded(FResultCode)) return Format("OK, executed. return code #%d.", FResultCode);
       return Format("Some error occured. #%d", FResultCode);
   }
 }
@@ -139,7 +152,7 @@ std::string TCronTask::GetResultText() const {
 void TCronTask::LogResultText() {
   // Joined directly rather than formatted, so that a text holding a zero byte
   // is written whole.
-  Manager().Logger(FName + "\t" + FResultText);
+  Manager().Logger(FTexts.name + "\t" + FResultText);
 }
 
 bool TCronTask::Matches(TDateTime moment) const {
@@ -152,7 +165,7 @@ bool TCronTask::Matches(TDateTime moment) const {
 }
 
 bool TCronTask::FollowsTheClock() const {
-  return FMinute.starts_with('*') || FHour.starts_with('*');
+  return FTexts.minute.starts_with('*') || FTexts.hour.starts_with('*');
 }
 
 bool TCronTask::IsDue(TDateTime moment) {

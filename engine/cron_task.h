@@ -10,6 +10,19 @@ namespace zarn {
 
 class TZarnManage;
 
+// A task's nine texts as the schedule file gives them.
+struct TTaskTexts {
+  std::string name;
+  std::string command;
+  std::string parameter;
+  std::string defaultDir;
+  std::string minute;
+  std::string hour;
+  std::string dayOfMonth;
+  std::string month;
+  std::string dayOfWeek;
+};
+
 // One scheduled job: its texts from the schedule file, the slot arrays parsed
 // from its five schedule fields, its run counters and its last result.
 class TCronTask {
@@ -19,13 +32,15 @@ class TCronTask {
   // --- Setters of the schedule file's values ---
   void SetName(const std::string& text);
   void SetCommand(const std::string& text);
-  void SetParameter(const std::string& text) { FParameter = text; }
+  void SetParameter(const std::string& text) { FTexts.parameter = text; }
   void SetDefaultDir(const std::string& text);
   void SetMinute(const std::string& text);
   void SetHour(const std::string& text);
   void SetDayOfMonth(const std::string& text);
   void SetMonth(const std::string& text);
   void SetDayOfWeek(const std::string& text);
+  // All nine through the setters above, in that order.
+  void SetTexts(const TTaskTexts& texts);
 
   // --- Running ---
   // Launches the command once through the shell, counts and logs the result.
@@ -57,15 +72,16 @@ class TCronTask {
   std::int32_t ResultCode() const { return FResultCode; }
   TDateTime LastRun() const { return FLastRun; }
   const std::string& ResultText() const { return FResultText; }
-  const std::string& Name() const { return FName; }
-  const std::string& Command() const { return FCommand; }
-  const std::string& Parameter() const { return FParameter; }
-  const std::string& DefaultDir() const { return FDefaultDir; }
-  const std::string& Minute() const { return FMinute; }
-  const std::string& Hour() const { return FHour; }
-  const std::string& DayOfMonth() const { return FDayOfMonth; }
-  const std::string& Month() const { return FMonth; }
-  const std::string& DayOfWeek() const { return FDayOfWeek; }
+  const TTaskTexts& Texts() const { return FTexts; }
+  const std::string& Name() const { return FTexts.name; }
+  const std::string& Command() const { return FTexts.command; }
+  const std::string& Parameter() const { return FTexts.parameter; }
+  const std::string& DefaultDir() const { return FTexts.defaultDir; }
+  const std::string& Minute() const { return FTexts.minute; }
+  const std::string& Hour() const { return FTexts.hour; }
+  const std::string& DayOfMonth() const { return FTexts.dayOfMonth; }
+  const std::string& Month() const { return FTexts.month; }
+  const std::string& DayOfWeek() const { return FTexts.dayOfWeek; }
 
  private:
   TZarnManage& FManager;
@@ -79,15 +95,7 @@ class TCronTask {
   std::int32_t FResultCode = 0;
   TDateTime FLastRun = 0;
   std::string FResultText;
-  std::string FName;
-  std::string FCommand;
-  std::string FParameter;
-  std::string FDefaultDir;
-  std::string FMinute;
-  std::string FHour;
-  std::string FDayOfMonth;
-  std::string FMonth;
-  std::string FDayOfWeek;
+  TTaskTexts FTexts;
 
   bool FTerminated = false;
 };

@@ -21,15 +21,15 @@ struct FieldInfo {
 
 FieldInfo InfoOf(ScheduleField field) {
   switch (field) {
-    case ScheduleField::kMinute:
+    case ScheduleField::sfMinute:
       return {"minute", 0, 59};
-    case ScheduleField::kHour:
+    case ScheduleField::sfHour:
       return {"hour", 0, 23};
-    case ScheduleField::kDayOfMonth:
+    case ScheduleField::sfDayOfMonth:
       return {"day of month", 1, 31};
-    case ScheduleField::kMonth:
+    case ScheduleField::sfMonth:
       return {"month", 1, 12};
-    case ScheduleField::kDayOfWeek:
+    case ScheduleField::sfDayOfWeek:
       return {"day of week", 0, 6};
   }
   return {"?", 0, -1};
@@ -80,8 +80,8 @@ std::string ValuesText(std::uint64_t mask, int low, int high) {
 // A value outside the field: in the day of week, 7 is cron's second Sunday.
 FieldCause OutsideCause(ScheduleField field, const ValueRange& range, const FieldInfo& info) {
   const bool sevenOnly = range.first >= info.low && range.last == 7;
-  return field == ScheduleField::kDayOfWeek && sevenOnly ? FieldCause::kSundayAsSeven
-                                                         : FieldCause::kOutOfRange;
+  return field == ScheduleField::sfDayOfWeek && sevenOnly ? FieldCause::fcSundayAsSeven
+                                                         : FieldCause::fcOutOfRange;
 }
 
 // piece := "*" alone | number | number "-" number, low <= values <= high.
@@ -89,10 +89,10 @@ FieldCause OutsideCause(ScheduleField field, const ValueRange& range, const Fiel
 // nothing and is harmless.
 std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField field) {
   if (piece.empty()) return std::nullopt;
-  if (piece.find('/') != std::string_view::npos) return FieldCause::kStep;
-  if (piece.find('?') != std::string_view::npos) return FieldCause::kQuestionMark;
-  if (piece.find('#') != std::string_view::npos) return FieldCause::kCalendarLetter;
-  if (SkipSpaces(piece) == "*") return FieldCause::kWildcardInList;
+  if (piece.find('/') != std::string_view::npos) return FieldCause::fcStep;
+  if (piece.find('?') != std::string_view::npos) return FieldCause::fcQuestionMark;
+  if (piece.find('#') != std::string_view::npos) return FieldCause::fcCalendarLetter;
+  if (SkipSpaces(piece) == "*") return FieldCause::fcWildcardInList;
 
   // The item, or the start, end and what follows a second "-" of a range.
   std::string_view parts[3];
@@ -105,20 +105,20 @@ std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField fi
   }
   for (size_t i = 0; i < partCount; ++i) {
     if (!ParseNumber(parts[i]) && HasLetter(parts[i])) {
-      return IsCalendarLetter(parts[i]) ? FieldCause::kCalendarLetter : FieldCause::kName;
+      return IsCalendarLetter(parts[i]) ? FieldCause::fcCalendarLetter : FieldCause::fcName;
     }
   }
 
   const FieldInfo info = InfoOf(field);
   const ValueRange range = ExpandRange(piece);
   if (partCount == 1) {
-    if (!ParseNumber(piece)) return HasBlank(piece) ? FieldCause::kBlank : FieldCause::kOtherSyntax;
+    if (!ParseNumber(piece)) return HasBlank(piece) ? FieldCause::fcBlank : FieldCause::fcOtherSyntax;
   } else {
-    if (range.empty()) return FieldCause::kBackwardRange;
-    if (partCount == 3) return FieldCause::kOtherSyntax;
+    if (range.empty()) return FieldCause::fcBackwardRange;
+    if (partCount == 3) return FieldCause::fcOtherSyntax;
     for (size_t i = 0; i < 2; ++i) {
       if (!ParseNumber(parts[i])) {
-        return HasBlank(parts[i]) ? FieldCause::kBlank : FieldCause::kOtherSyntax;
+        return HasBlank(parts[i]) ? FieldCause::fcBlank : FieldCause::fcOtherSyntax;
       }
     }
   }
@@ -129,27 +129,27 @@ std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField fi
 // The most telling of the causes of several pieces.
 int Rank(FieldCause cause) {
   switch (cause) {
-    case FieldCause::kEmptyText:
+    case FieldCause::fcEmptyText:
       return 10;
-    case FieldCause::kStep:
+    case FieldCause::fcStep:
       return 9;
-    case FieldCause::kQuestionMark:
+    case FieldCause::fcQuestionMark:
       return 8;
-    case FieldCause::kCalendarLetter:
+    case FieldCause::fcCalendarLetter:
       return 7;
-    case FieldCause::kName:
+    case FieldCause::fcName:
       return 6;
-    case FieldCause::kWildcardInList:
+    case FieldCause::fcWildcardInList:
       return 5;
-    case FieldCause::kSundayAsSeven:
+    case FieldCause::fcSundayAsSeven:
       return 4;
-    case FieldCause::kOutOfRange:
+    case FieldCause::fcOutOfRange:
       return 3;
-    case FieldCause::kBackwardRange:
+    case FieldCause::fcBackwardRange:
       return 2;
-    case FieldCause::kBlank:
+    case FieldCause::fcBlank:
       return 1;
-    case FieldCause::kOtherSyntax:
+    case FieldCause::fcOtherSyntax:
       return 0;
   }
   return 0;
@@ -157,27 +157,27 @@ int Rank(FieldCause cause) {
 
 std::string CauseText(FieldCause cause, const FieldInfo& info) {
   switch (cause) {
-    case FieldCause::kEmptyText:
+    case FieldCause::fcEmptyText:
       return "the text is empty";
-    case FieldCause::kStep:
+    case FieldCause::fcStep:
       return "steps are not supported";
-    case FieldCause::kQuestionMark:
+    case FieldCause::fcQuestionMark:
       return "\"?\" is not supported";
-    case FieldCause::kCalendarLetter:
+    case FieldCause::fcCalendarLetter:
       return "L, W and # are not supported";
-    case FieldCause::kName:
+    case FieldCause::fcName:
       return "names are not supported";
-    case FieldCause::kWildcardInList:
+    case FieldCause::fcWildcardInList:
       return "\"*\" counts only as the whole field";
-    case FieldCause::kSundayAsSeven:
+    case FieldCause::fcSundayAsSeven:
       return "Sunday is 0, not 7";
-    case FieldCause::kOutOfRange:
+    case FieldCause::fcOutOfRange:
       return Format("outside %d-%d", info.low, info.high);
-    case FieldCause::kBackwardRange:
+    case FieldCause::fcBackwardRange:
       return "a range must run from low to high";
-    case FieldCause::kBlank:
+    case FieldCause::fcBlank:
       return "only spaces before a number are allowed";
-    case FieldCause::kOtherSyntax:
+    case FieldCause::fcOtherSyntax:
       return "only *, numbers, ranges and comma lists are supported";
   }
   return "";
@@ -191,11 +191,11 @@ struct TaskField {
 
 std::array<TaskField, 5> FieldsOf(const TCronTask& task, const ScheduleSlots& slots) {
   return {{
-      {ScheduleField::kMinute, slots.minutes, task.Minute()},
-      {ScheduleField::kHour, slots.hours, task.Hour()},
-      {ScheduleField::kDayOfMonth, slots.days, task.DayOfMonth()},
-      {ScheduleField::kMonth, slots.months, task.Month()},
-      {ScheduleField::kDayOfWeek, slots.weekdays, task.DayOfWeek()},
+      {ScheduleField::sfMinute, slots.minutes, task.Minute()},
+      {ScheduleField::sfHour, slots.hours, task.Hour()},
+      {ScheduleField::sfDayOfMonth, slots.days, task.DayOfMonth()},
+      {ScheduleField::sfMonth, slots.months, task.Month()},
+      {ScheduleField::sfDayOfWeek, slots.weekdays, task.DayOfWeek()},
   }};
 }
 
@@ -214,7 +214,7 @@ bool SomeDateOccurs(const ScheduleSlots& slots) {
 
 std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField field,
                                         std::uint64_t slots) {
-  if (text.empty()) return FieldCause::kEmptyText;
+  if (text.empty()) return FieldCause::fcEmptyText;
   if (text == "*") return std::nullopt;
   const bool sundaySet = (slots & 1) != 0;
   std::optional<FieldCause> cause;
@@ -224,7 +224,7 @@ std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField fie
     const std::string_view piece =
         text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     std::optional<FieldCause> pieceCause = ClassifyPiece(piece, field);
-    if (pieceCause == FieldCause::kSundayAsSeven && field == ScheduleField::kDayOfWeek &&
+    if (pieceCause == FieldCause::fcSundayAsSeven && field == ScheduleField::sfDayOfWeek &&
         sundaySet) {
       pieceCause.reset();
     }
@@ -241,7 +241,7 @@ std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
   for (const TaskField& f : FieldsOf(task, slots)) {
     if (f.mask != 0) continue;
     reasons.push_back(EmptyField{
-        f.field, f.text, ClassifyField(f.text, f.field, 0).value_or(FieldCause::kOtherSyntax)});
+        f.field, f.text, ClassifyField(f.text, f.field, 0).value_or(FieldCause::fcOtherSyntax)});
   }
   if (slots.days != 0 && slots.months != 0 && !SomeDateOccurs(slots)) {
     reasons.push_back(

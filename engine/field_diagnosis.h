@@ -15,28 +15,28 @@ class TCronTask;
 // task can never be due, and which field reads as other than it seems. One
 // rule, ClassifyField, decides both.
 
-enum class ScheduleField : std::uint8_t { kMinute, kHour, kDayOfMonth, kMonth, kDayOfWeek };
+enum class ScheduleField : std::uint8_t { sfMinute, sfHour, sfDayOfMonth, sfMonth, sfDayOfWeek };
 
 // Why a field text reads as other than it looks, or sets no slot.
 enum class FieldCause : std::uint8_t {
-  kEmptyText,
-  kStep,            // "*/5", "0-23/2"
-  kQuestionMark,    // "?"
-  kCalendarLetter,  // "L", "15W", "5#3"
-  kName,            // "MON", "JAN"
-  kWildcardInList,  // "*,0"
-  kSundayAsSeven,   // "6,7" as a day of week
-  kOutOfRange,      // "60" as a minute
-  kBackwardRange,   // "5-1"
-  kBlank,           // "1 ,2": a blank after a number
-  kOtherSyntax,     // "**", "1.5", "1-3-5"
+  fcEmptyText,
+  fcStep,            // "*/5", "0-23/2"
+  fcQuestionMark,    // "?"
+  fcCalendarLetter,  // "L", "15W", "5#3"
+  fcName,            // "MON", "JAN"
+  fcWildcardInList,  // "*,0"
+  fcSundayAsSeven,   // "6,7" as a day of week
+  fcOutOfRange,      // "60" as a minute
+  fcBackwardRange,   // "5-1"
+  fcBlank,           // "1 ,2": a blank after a number
+  fcOtherSyntax,     // "**", "1.5", "1-3-5"
 };
 
 // A field whose text sets no slot.
 struct EmptyField {
-  ScheduleField field = ScheduleField::kMinute;
+  ScheduleField field = ScheduleField::sfMinute;
   std::string text;
-  FieldCause cause = FieldCause::kOtherSyntax;
+  FieldCause cause = FieldCause::fcOtherSyntax;
 
   bool operator==(const EmptyField&) const = default;
 };
@@ -70,10 +70,10 @@ std::vector<NeverReason> NeverDueReasons(const TCronTask& task);
 // A field that still sets something but reads as other than it seems:
 // "MON-FRI" as a day of week sets Sunday alone, "0-23/2" as an hour sets 0.
 struct MisreadField {
-  ScheduleField field = ScheduleField::kMinute;
+  ScheduleField field = ScheduleField::sfMinute;
   std::string text;
   std::string readAs;  // the values it sets, as "0", "1-3" or "1-3,7"
-  FieldCause cause = FieldCause::kOtherSyntax;
+  FieldCause cause = FieldCause::fcOtherSyntax;
 
   bool operator==(const MisreadField&) const = default;
 };

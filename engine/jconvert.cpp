@@ -27,15 +27,15 @@ void AppendJisAsShiftJis(std::string& out, unsigned char row, unsigned char cell
   out.push_back(static_cast<char>(trail));
 }
 
-enum class JisMode { Ascii, Katakana, Jis0208, Jis0212 };
+enum class JisMode { jmAscii, jmKatakana, jmJis0208, jmJis0212 };
 
 // What one step through ISO-2022-JP text found.
 enum class JisCharacter {
-  Ascii,     // one byte standing for itself: ASCII, a control or a space
-  Katakana,  // one half-width katakana byte, 0x21 to 0x5F or 0xA1 to 0xDF
-  Jis0208,   // a pair of bytes 0x21 to 0x7E
-  Jis0212,   // likewise, from a set Shift_JIS does not have
-  Invalid,   // one byte that stands for nothing
+  jcAscii,     // one byte standing for itself: ASCII, a control or a space
+  jcKatakana,  // one half-width katakana byte, 0x21 to 0x5F or 0xA1 to 0xDF
+  jcJis0208,   // a pair of bytes 0x21 to 0x7E
+  jcJis0212,   // likewise, from a set Shift_JIS does not have
+  jcInvalid,   // one byte that stands for nothing
 };
 
 // An escape sequence at the start of a text: its length (0 when it is not
@@ -48,11 +48,11 @@ struct Escape {
 
 Escape ReadEscape(std::string_view rest, JisMode current) {
   auto is = [&](std::string_view sequence) { return rest.substr(0, sequence.size()) == sequence; };
-  if (is("\x1B(B") || is("\x1B(J")) return {JisMode::Ascii, 3, true};
-  if (is("\x1B(I")) return {JisMode::Katakana, 3, true};
-  if (is("\x1B$@") || is("\x1B$B")) return {JisMode::Jis0208, 3, true};
-  if (is("\x1B$(B") || is("\x1B$(O") || is("\x1B$(Q")) return {JisMode::Jis0208, 4, true};
-  if (is("\x1B$(D")) return {JisMode::Jis0212, 4, true};
+  if (is("\x1B(B") || is("\x1B(J")) return {JisMode::jmAscii, 3, true};
+  if (is("\x1B(I")) return {JisMode::jmKatakana, 3, true};
+  if (is("\x1B$@") || is("\x1B$B")) return {JisMode::jmJis0208, 3, true};
+  if (is("\x1B$(B") || is("\x1B$(O") || is("\x1B$(Q")) return {JisMode::jmJis0208, 4, true};
+  if (is("\x1B$(D")) return {JisMode::jmJis0212, 4, true};
   // Announces the 1990 edition of JIS X 0208; ESC $ B follows it.
   if (is("\x1B&@")) return {current, 3, false};
   return {current, 0, false};
@@ -63,8 +63,8 @@ Escape ReadEscape(std::string_view rest, JisMode current) {
 // the mode. Every text starts in ASCII.
 template <typename OnCharacter>
 void ForEachIso2022JpCharacter(std::string_view text, OnCharacter onCharacter) {
-  JisMode mode = JisMode::Ascii;
-  JisMode modeBeforeShiftOut = JisMode::Ascii;
+  JisMode mode = JisMode::jmAscii;
+  JisMode modeBeforeShiftOut = JisMode::jmAscii;
   bool shiftedOut = false;
   size_t i = 0;
   while (i < text.size()) {
@@ -72,7 +72,7 @@ void ForEachIso2022JpCharacter(std::string_view text, OnCharacter onCharacter) {
     if (byte == kEsc) {
       const Escape escape = ReadEscape(text.substr(i), mode);
       if (escape.length == 0) {
-        onCharacter(JisCharacter::Invalid, i, 1);
+        onCharacter(JisCharacter::jcInvalid, i, 1);
         ++i;
         continue;
       }
@@ -84,7 +84,7 @@ void ForEachIso2022JpCharacter(std::string_view text, OnCharacter onCharacter) {
     } else if (byte == kShiftOut) {
       if (!shiftedOut) modeBeforeShiftOut = mode;
       shiftedOut = true;
-      mode = JisMode::Katakana;
+      mode = JisMode::jmKatakana;
       ++i;
     } else if (byte == kShiftIn) {
       if (shiftedOut) mode = modeBeforeShiftOut;
@@ -92,22 +92,22 @@ void ForEachIso2022JpCharacter(std::string_view text, OnCharacter onCharacter) {
       ++i;
     } else if (byte >= 0x80) {
       // 8-bit half-width katakana, as some "JIS" files carry them.
-      onCharacter(IsHalfWidthKatakana(byte) ? JisCharacter::Katakana : JisCharacter::Invalid, i,
+      onCharacter(IsHalfWidthKatakana(byte) ? JisCharacter::jcKatakana : JisCharacter::jcInvalid, i,
                   1);
       ++i;
-    } else if (!IsJisByte(byte) || mode == JisMode::Ascii) {
+    } else if (!IsJisByte(byte) || mode == JisMode::jmAscii) {
       // Controls and spaces stand for themselves in every mode, so a line
       // break without a shift back to ASCII loses nothing.
-      onCharacter(JisCharacter::Ascii, i, 1);
+      onCharacter(JisCharacter::jcAscii, i, 1);
       ++i;
-    } else if (mode == JisMode::Katakana) {
-      onCharacter(byte <= 0x5F ? JisCharacter::Katakana : JisCharacter::Invalid, i, 1);
+    } else if (mode == JisMode::jmKatakana) {
+      onCharacter(byte <= 0x5F ? JisCharacter::jcKatakana : JisCharacter::jcInvalid, i, 1);
       ++i;
     } else if (i + 1 < text.size() && IsJisByte(static_cast<unsigned char>(text[i + 1]))) {
-      onCharacter(mode == JisMode::Jis0208 ? JisCharacter::Jis0208 : JisCharacter::Jis0212, i, 2);
+      onCharacter(mode == JisMode::jmJis0208 ? JisCharacter::jcJis0208 : JisCharacter::jcJis0212, i, 2);
       i += 2;
     } else {
-      onCharacter(JisCharacter::Invalid, i, 1);
+      onCharacter(JisCharacter::jcInvalid, i, 1);
       ++i;
     }
   }
@@ -121,17 +121,17 @@ std::string Iso2022JpToShiftJis(std::string_view text) {
   ForEachIso2022JpCharacter(text, [&](JisCharacter kind, size_t offset, size_t) {
     const auto byte = static_cast<unsigned char>(text[offset]);
     switch (kind) {
-      case JisCharacter::Ascii:
+      case JisCharacter::jcAscii:
         out.push_back(static_cast<char>(byte));
         break;
-      case JisCharacter::Katakana:
+      case JisCharacter::jcKatakana:
         out.push_back(static_cast<char>(byte | 0x80));
         break;
-      case JisCharacter::Jis0208:
+      case JisCharacter::jcJis0208:
         AppendJisAsShiftJis(out, byte, static_cast<unsigned char>(text[offset + 1]));
         break;
-      case JisCharacter::Jis0212:
-      case JisCharacter::Invalid:
+      case JisCharacter::jcJis0212:
+      case JisCharacter::jcInvalid:
         out.push_back(kUnconvertible);
         break;
     }
@@ -142,7 +142,7 @@ std::string Iso2022JpToShiftJis(std::string_view text) {
 std::string MaskIso2022JpCharacters(std::string_view text, char mask) {
   std::string masked(text);
   ForEachIso2022JpCharacter(text, [&](JisCharacter kind, size_t offset, size_t length) {
-    if (kind != JisCharacter::Ascii) masked.replace(offset, length, length, mask);
+    if (kind != JisCharacter::jcAscii) masked.replace(offset, length, length, mask);
   });
   return masked;
 }

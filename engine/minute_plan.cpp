@@ -12,8 +12,8 @@ MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
   const std::int64_t current = MinuteOf(nowMs);
   const std::int64_t setBack = meantFor - current;
   if (setBack > kMaxSetBackMinutes) {
-    plan.kind = setBack <= kMaxClockChangeMinutes ? MinutePlan::Kind::kRepeatedStretch
-                                                  : MinutePlan::Kind::kClockSetBack;
+    plan.kind = setBack <= kMaxClockChangeMinutes ? MinutePlan::Kind::mpRepeatedStretch
+                                                  : MinutePlan::Kind::mpClockSetBack;
     return plan;
   }
   const bool windowOpen = nowMs - current * kMsPerMinute >= kCheckWindowStartMs;
@@ -22,12 +22,12 @@ MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
 
   const std::int64_t late = current - meantFor;
   if (late > kMaxClockChangeMinutes) {
-    plan.kind = MinutePlan::Kind::kSkipForward;
+    plan.kind = MinutePlan::Kind::mpSkipForward;
     plan.skippedFirst = meantFor;
     plan.skippedLast = current - 1;
     return plan;
   }
-  plan.kind = late > kMaxCatchUpMinutes ? MinutePlan::Kind::kCheckTogether : MinutePlan::Kind::kCheck;
+  plan.kind = late > kMaxCatchUpMinutes ? MinutePlan::Kind::mpCheckTogether : MinutePlan::Kind::mpCheck;
   plan.firstMinute = meantFor;
   plan.lastMinute = lastDue;
   return plan;

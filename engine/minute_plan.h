@@ -11,22 +11,27 @@ namespace zarn {
 // tick, a stall, sleep or a clock change each has a named answer.
 struct MinutePlan {
   enum class Kind {
-    kWait,            // nothing new is due yet (early tick, clock set back a little)
-    kCheck,           // check firstMinute..lastMinute, each once, in order
-    kCheckTogether,   // a jump forward: firstMinute..lastMinute checked as one
-    kSkipForward,     // too late to catch up: skippedFirst..skippedLast are lost
-    kRepeatedStretch, // set back into minutes checked before: go on from the current minute
-    kClockSetBack,    // set back too far: start again from the current minute
+    mpWait,            // nothing new is due yet (early tick, clock set back a little)
+    mpCheck,           // check firstMinute..lastMinute, each once, in order
+    mpCheckTogether,   // a jump forward: firstMinute..lastMinute checked as one
+    mpSkipForward,     // too late to catch up: skippedFirst..skippedLast are lost
+    mpRepeatedStretch, // set back into minutes checked before: go on from the current minute
+    mpClockSetBack,    // set back too far: start again from the current minute
   };
-  Kind kind = Kind::kWait;
+  Kind kind = Kind::mpWait;
   std::int64_t firstMinute = 0;
   std::int64_t lastMinute = -1;
   std::int64_t skippedFirst = 0;
   std::int64_t skippedLast = -1;
 };
 
+// A minute's check window: a tick from its second 2 to its second 14 checks
+// it, and a timer set inside the window ticks once a minute; one set outside
+// it takes short steps until a tick lands inside.
+constexpr int kCheckWindowFirstSecond = 2;
+constexpr int kCheckWindowLastSecond = 14;
 // A minute is checked from its second 2 on.
-constexpr std::int64_t kCheckWindowStartMs = 2 * kMsPerSecond;
+constexpr std::int64_t kCheckWindowStartMs = kCheckWindowFirstSecond * kMsPerSecond;
 // Where a checking tick aims inside the next minute: second 2, with room for
 // a timer that fires a little early.
 constexpr std::int64_t kAimOffsetMs = 2250;

@@ -26,15 +26,7 @@ class ScheduleReading {
 
   // The texts of the task element being read. They outlive its end tag: an
   // end tag without a start tag makes a task of what they hold.
-  std::string FName;
-  std::string FCommand;
-  std::string FParameter;
-  std::string FDefaultDir;
-  std::string FMinute;
-  std::string FHour;
-  std::string FDayOfMonth;
-  std::string FMonth;
-  std::string FDayOfWeek;
+  TTaskTexts FPending;
 
   bool FRootSeen = false;
   int FTaskCount = 0;
@@ -107,28 +99,27 @@ void ScheduleReading::OnStartTag() {
     throw Exception(Format(format.c_str(), FPath.c_str()));
   }
   if (element == "task") {
-    FName = FManager.FFormatVersion == "1.0" ? std::string() : FParser.Attribute("name");
-    FCommand.clear();
-    FParameter.clear();
-    FDefaultDir.clear();
-    for (std::string* field : {&FMinute, &FHour, &FDayOfMonth, &FMonth, &FDayOfWeek}) {
+    FPending = TTaskTexts();
+    for (std::string* field :
+         {&FPending.minute, &FPending.hour, &FPending.dayOfMonth, &FPending.month, &FPending.dayOfWeek}) {
       field->assign(1, '*');
     }
+    if (FManager.FFormatVersion != "1.0") FPending.name = FParser.Attribute("name");
     ++FTaskCount;
     if (Debugging()) FManager.Logger(Format("task [#%d] element found.", FTaskCount));
   }
 }
 
 std::string* ScheduleReading::PendingTextFor(const std::string& element) {
-  if (element == "command") return &FCommand;
-  if (element == "parameter") return &FParameter;
-  if (element == "defaultdir") return &FDefaultDir;
-  if (element == "minute") return &FMinute;
-  if (element == "hour") return &FHour;
-  if (element == "dayofmonth") return &FDayOfMonth;
-  if (element == "month") return &FMonth;
-  if (element == "dayofweek") return &FDayOfWeek;
-  if (element == "name" && FManager.FFormatVersion == "1.0") return &FName;
+  if (element == "command") return &FPending.command;
+  if (element == "parameter") return &FPending.parameter;
+  if (element == "defaultdir") return &FPending.defaultDir;
+  if (element == "minute") return &FPending.minute;
+  if (element == "hour") return &FPending.hour;
+  if (element == "dayofmonth") return &FPending.dayOfMonth;
+  if (element == "month") return &FPending.month;
+  if (element == "dayofweek") return &FPending.dayOfWeek;
+  if (element == "name" && FManager.FFormatVersion == "1.0") return &FPending.name;
   return nullptr;
 }
 
@@ -144,20 +135,13 @@ void ScheduleReading::OnEndTag() {
   // frees it with the others.
   FManager.FTasks.push_back(std::make_unique<TCronTask>(FManager));
   TCronTask& task = *FManager.FTasks.back();
-  task.SetName(FName);
-  task.SetCommand(FCommand);
-  task.SetParameter(FParameter);
-  task.SetDefaultDir(FDefaultDir);
-  task.SetMinute(FMinute);
-  task.SetHour(FHour);
-  task.SetDayOfMonth(FDayOfMonth);
-  task.SetMonth(FMonth);
-  task.SetDayOfWeek(FDayOfWeek);
+  task.SetTexts(FPending);
   if (Debugging()) task.DumpSlots();
-  FManager.Logger("task:" + task.Name() + " loaded." + " command:" + FCommand +
-                  " parameter:" + FParameter + " defaultdir:" + FDefaultDir +
-                  " minute:" + FMinute + " hour:" + FHour + " dayofmonth:" + FDayOfMonth +
-                  " month:" + FMonth + " dayofweek:" + FDayOfWeek);
+  const TTaskTexts& read = FPending;
+  FManager.Logger("task:" + task.Name() + " loaded." + " command:" + read.command +
+                  " parameter:" + read.parameter + " defaultdir:" + read.defaultDir +
+                  " minute:" + read.minute + " hour:" + read.hour + " dayofmonth:" + read.dayOfMonth +
+                  " month:" + read.month + " dayofweek:" + read.dayOfWeek);
   for (const MisreadField& misread : MisreadFields(task)) {
     FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
   }

@@ -10,6 +10,10 @@
 
 namespace zarn {
 
+// The result of a shell launch or lookup (ShellExecute, FindExecutable):
+// above 32 is success, the rest are error codes.
+constexpr bool ShellSucceeded(std::int32_t result) { return result > 32; }
+
 // A main-thread timer. Setting the interval it already has changes nothing;
 // setting another restarts the countdown. Enabling starts a countdown of one
 // interval, disabling stops it.
@@ -46,7 +50,7 @@ class ISystem {
   // exactly midnight.
   virtual std::string DateTimeText(TDateTime value) = 0;
 
-  // Opens a file through the shell with its default verb; above 32 is success.
+  // Opens a file through the shell with its default verb; see ShellSucceeded.
   virtual std::int32_t ShellRun(const std::string& file, const std::string& parameters,
                                 const std::string& directory, int showCommand) = 0;
 

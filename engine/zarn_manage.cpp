@@ -51,26 +51,16 @@ TZarnManage::~TZarnManage() {
   FTimer.reset();
 }
 
-void TZarnManage::operator delete(TZarnManage* manager, std::destroying_delete_t) noexcept {
-  if (manager->FBusyDepth == 0) {
-    manager->~TZarnManage();
-    ::operator delete(manager);
-    return;
-  }
-  manager->FFreePending = true;
-  ++manager->FRunGeneration;
+void TZarnManage::FreeRequested() noexcept {
+  ++FRunGeneration;
   try {
-    manager->FTimer->SetEnabled(false);
+    FTimer->SetEnabled(false);
   } catch (...) {
     // The check on the stack ignores the ticks of a manager being freed.
   }
 }
 
-void TZarnManage::LeaveBusy() noexcept {
-  if (--FBusyDepth > 0) return;
-  FRetiredTasks.clear();
-  if (FFreePending) delete this;
-}
+void TZarnManage::BecameIdle() noexcept { FRetiredTasks.clear(); }
 
 std::string TZarnManage::LogDir() {
   std::string directory = FLogDirText;
@@ -100,7 +90,7 @@ void TZarnManage::ClearTasks() {
   for (size_t i = FTasks.size(); i-- > 0;) {
     FTasks[i]->Terminate();
     // A task whose run is on the stack stays alive until that run ends.
-    if (FBusyDepth > 0) FRetiredTasks.push_back(std::move(FTasks[i]));
+    if (Busy()) FRetiredTasks.push_back(std::move(FTasks[i]));
     FTasks.erase(FTasks.begin() + static_cast<std::ptrdiff_t>(i));
   }
   FLastTask = nullptr;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/date_time.h"
+#include "engine/free_when_idle.h"
 #include "engine/system.h"
 
 namespace zarn {
@@ -43,36 +43,19 @@ struct TCheckFailure {
 
 // The scheduler: owns the tasks of one schedule file, checks them once a
 // minute on its timer, runs the due ones and writes the run log.
-class TZarnManage {
+//
+// A launch can run a message loop in which the owner window closes: the
+// manager is freed when idle (free_when_idle.h). Its owner holds it in an
+// IdlePtr; freed during a check or a run, it stops its timer, its checking
+// and its messages at once, and goes when that check or run has ended. A
+// check or a run holds a BusyScope, and tasks discarded meanwhile are kept
+// until the outermost one ends too.
+class TZarnManage : public IdleFreeable {
  public:
   using TaskList = std::vector<std::unique_ptr<TCronTask>>;
 
   explicit TZarnManage(ISystem& system);
-  ~TZarnManage();
-  TZarnManage(const TZarnManage&) = delete;
-  TZarnManage& operator=(const TZarnManage&) = delete;
-
-  // A launch can run a message loop in which the owner window closes. Freeing
-  // the manager then (delete, or a unique_ptr's reset) stops its timer, its
-  // checking and its messages at once, and the memory goes when the check or
-  // run on the stack has ended. A manager that can be freed that way must
-  // live on the heap.
-  static void operator delete(TZarnManage* manager, std::destroying_delete_t) noexcept;
-  static void operator delete(void* memory) noexcept { ::operator delete(memory); }
-
-  // Held while a check or a task's run is on the stack: tasks discarded
-  // meanwhile, and the manager itself, are freed only when the outermost
-  // one ends.
-  class BusyScope {
-   public:
-    explicit BusyScope(TZarnManage& manager) : FManager(manager) { ++FManager.FBusyDepth; }
-    ~BusyScope() { FManager.LeaveBusy(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-   private:
-    TZarnManage& FManager;
-  };
+  ~TZarnManage() override;
 
   // --- Properties ---
   bool Enabled() const;
@@ -161,8 +144,6 @@ class TZarnManage {
   // Changes with every start, stop and free: a check that sees it change ends.
   std::uint64_t FRunGeneration = 0;
 
-  int FBusyDepth = 0;
-  bool FFreePending = false;
   TaskList FRetiredTasks;
 
   void CheckDueMinutes();
@@ -172,11 +153,12 @@ class TZarnManage {
   void CheckStretch(std::int64_t first, std::int64_t last, std::uint64_t run);
   void RunDueTasks(std::int64_t first, std::int64_t last, std::optional<std::int64_t> checkedBefore,
                    TDateTime moment, std::uint64_t run);
-  bool CheckEnded(std::uint64_t run) const { return FRunGeneration != run || FFreePending; }
+  bool CheckEnded(std::uint64_t run) const { return FRunGeneration != run || FreePending(); }
   TDateTime MomentInMinute(std::int64_t minute);
   void AimTimer();
   std::int64_t WallMs();
-  void LeaveBusy() noexcept;
+  void FreeRequested() noexcept override;
+  void BecameIdle() noexcept override;
 
   friend class ScheduleReading;
 };

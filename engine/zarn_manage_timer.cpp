@@ -36,7 +36,8 @@ void TZarnManage::SetEnabled(bool value) {
 
 bool TZarnManage::SyncTimer() {
   const int second = DecodeDateTime(FSystem.Now()).second;
-  FTimer->SetInterval(second >= 2 && second <= 14 ? kCheckingInterval : kAligningInterval);
+  const bool inWindow = second >= kCheckWindowFirstSecond && second <= kCheckWindowLastSecond;
+  FTimer->SetInterval(inWindow ? kCheckingInterval : kAligningInterval);
   FAligning = FTimer->Interval() == kAligningInterval;
   return FAligning;
 }
@@ -65,8 +66,8 @@ void TZarnManage::CheckTasks() {
   FChecking = false;
   // Told before a reading's error leaves for the error box, and not at all
   // once the owner has let the manager go.
-  if (!FCheckFailures.empty() && !FFreePending) FSystem.SendToOwner(WM_CHECK_FAILED);
-  if (!FFreePending) {
+  if (!FCheckFailures.empty() && !FreePending()) FSystem.SendToOwner(WM_CHECK_FAILED);
+  if (!FreePending()) {
     // Aimed here rather than in a destructor: a failing timer throws.
     try {
       AimTimer();
@@ -109,9 +110,9 @@ void TZarnManage::StartCheckingAt(std::int64_t nowMs) {
   const MinutePlan plan = PlanMinutes(*FLastCheckedMinute, nowMs);
   // Set back a little, or restarted inside a minute already checked: nothing
   // is checked twice.
-  if (plan.kind == MinutePlan::Kind::kWait) return;
-  if (plan.kind == MinutePlan::Kind::kRepeatedStretch ||
-      plan.kind == MinutePlan::Kind::kClockSetBack) {
+  if (plan.kind == MinutePlan::Kind::mpWait) return;
+  if (plan.kind == MinutePlan::Kind::mpRepeatedStretch ||
+      plan.kind == MinutePlan::Kind::mpClockSetBack) {
     FollowClockChange(plan, nowMs);
     return;
   }
@@ -133,13 +134,13 @@ void TZarnManage::CheckDueMinutes() {
 
   const std::int64_t nowMs = WallMs();
   const MinutePlan plan = FollowClockChange(PlanMinutes(*FLastCheckedMinute, nowMs), nowMs);
-  if (plan.kind == MinutePlan::Kind::kCheckTogether) {
+  if (plan.kind == MinutePlan::Kind::mpCheckTogether) {
     Logger(Format("minutes %s to %s checked as one: the clock moved forward or the system "
                   "slept; each task due in them runs once.",
                   FSystem.DateTimeText(MinuteStart(plan.firstMinute)).c_str(),
                   FSystem.DateTimeText(MinuteStart(plan.lastMinute)).c_str()));
     CheckStretch(plan.firstMinute, plan.lastMinute, run);
-  } else if (plan.kind == MinutePlan::Kind::kCheck) {
+  } else if (plan.kind == MinutePlan::Kind::mpCheck) {
     for (std::int64_t minute = plan.firstMinute; minute <= plan.lastMinute; ++minute) {
       if (CheckEnded(run)) return;
       CheckStretch(minute, minute, run);
@@ -152,13 +153,13 @@ void TZarnManage::CheckDueMinutes() {
 MinutePlan TZarnManage::FollowClockChange(const MinutePlan& plan, std::int64_t nowMs) {
   const std::int64_t current = MinuteOf(nowMs);
   switch (plan.kind) {
-    case MinutePlan::Kind::kClockSetBack:
+    case MinutePlan::Kind::mpClockSetBack:
       Logger(Format("clock set back to %s: checking goes on from this minute.",
                     FSystem.DateTimeText(FSystem.Now()).c_str()));
       FFurthestCheckedMinute = current - 1;
       FLastCheckedMinute = current - 1;
       break;
-    case MinutePlan::Kind::kRepeatedStretch: {
+    case MinutePlan::Kind::mpRepeatedStretch: {
       const std::int64_t firstUnchecked = FFurthestCheckedMinute.value_or(current) + 1;
       Logger(Format("clock set back to %s: until %s only tasks whose minute or hour begins with "
                     "\"*\" run.",
@@ -167,7 +168,7 @@ MinutePlan TZarnManage::FollowClockChange(const MinutePlan& plan, std::int64_t n
       FLastCheckedMinute = current - 1;
       break;
     }
-    case MinutePlan::Kind::kSkipForward:
+    case MinutePlan::Kind::mpSkipForward:
       Logger(Format("minutes %s to %s not checked: the clock moved forward or the system slept.",
                     FSystem.DateTimeText(MinuteStart(plan.skippedFirst)).c_str(),
                     FSystem.DateTimeText(MinuteStart(plan.skippedLast)).c_str()));
@@ -204,7 +205,7 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
   }
   RunDueTasks(first, last, checkedBefore, moment, run);
-  if (!FFreePending) OnUpdate();
+  if (!FreePending()) OnUpdate();
 }
 
 void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
@@ -233,7 +234,7 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
       const std::int32_t runs = task->RunCount();
       task->Execute();
       // A launch that raised instead counted no run.
-      if (task->RunCount() != runs && task->ResultCode() <= 32) {
+      if (task->RunCount() != runs && !ShellSucceeded(task->ResultCode())) {
         FCheckFailures.push_back({.task = task,
                                   .generation = generation,
                                   .name = task->Name(),

@@ -9,6 +9,8 @@
 
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/scope_exit.h"
+#include "engine/system.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
@@ -18,18 +20,6 @@
 
 namespace zarn {
 namespace {
-
-// Deletes a file when it goes out of scope; a failed deletion is ignored.
-class ScopedFileDeletion {
- public:
-  explicit ScopedFileDeletion(std::string path) : FPath(std::move(path)) {}
-  ~ScopedFileDeletion() { DeleteFileA(FPath.c_str()); }
-  ScopedFileDeletion(const ScopedFileDeletion&) = delete;
-  ScopedFileDeletion& operator=(const ScopedFileDeletion&) = delete;
-
- private:
-  std::string FPath;
-};
 
 // The shell returns its result as a fake instance handle.
 std::int32_t ShellResult(HINSTANCE result) {
@@ -100,9 +90,10 @@ std::string GetTempFile() {
 
 std::string FindAssociatedApp(const std::string& extension) {
   const std::string scratch = GetTempFile();
-  const ScopedFileDeletion scratchDeletion(scratch);
+  // A failed deletion is ignored.
+  const ScopeExit scratchDeletion([&scratch] { DeleteFileA(scratch.c_str()); });
   const std::string probe = ChangeFileExt(scratch, "." + extension);
-  const ScopedFileDeletion probeDeletion(probe);
+  const ScopeExit probeDeletion([&probe] { DeleteFileA(probe.c_str()); });
 
   {
     UniqueFileHandle file(CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -113,7 +104,7 @@ std::string FindAssociatedApp(const std::string& extension) {
   char executable[MAX_PATH + 1] = {};
   const std::int32_t result = ShellResult(
       FindExecutableA(ExtractFileName(probe).c_str(), ExtractFilePath(probe).c_str(), executable));
-  if (result <= 32) {
+  if (!ShellSucceeded(result)) {
     const std::string format = WideToAnsi(
         L"拡張子「%s」に関連付けされたアプリケーションの取得に失敗しました。エラーコード %d");
     throw Exception(Format(format.c_str(), extension.c_str(), static_cast<int>(result)));

@@ -6,9 +6,10 @@
 
 namespace zarn {
 
-// Owns one Win32 handle of any kind (kernel object, registry key, window,
-// GDI object, menu); Traits says which value means none and how the handle
-// is closed. Moves, never copies.
+// Owns one Win32 handle that one call closes (kernel object, file, window,
+// GDI object, menu, icon, memory DC); Traits says which value means none and
+// how the handle is closed. Moves, never copies. A handle whose release needs
+// more than the handle has its own owner (device_context.h, event_log_api.h).
 template <typename Traits>
 class UniqueHandle {
  public:
@@ -63,23 +64,14 @@ struct FileLikeHandleTraits : NullableHandleTraits<HANDLE, CloseCall> {
   static HANDLE None() { return INVALID_HANDLE_VALUE; }
 };
 
-struct RegistryKeyTraits {
-  using Handle = HKEY;
-  static Handle None() { return nullptr; }
-  static bool Close(Handle handle) { return RegCloseKey(handle) == ERROR_SUCCESS; }
-};
-
 using UniqueFileHandle = UniqueHandle<FileLikeHandleTraits<&CloseHandle>>;
 using UniqueFindHandle = UniqueHandle<FileLikeHandleTraits<&FindClose>>;
 // Threads, events and the other kernel objects whose "none" is null.
 using UniqueKernelObject = UniqueHandle<NullableHandleTraits<HANDLE, &CloseHandle>>;
 using UniqueWindow = UniqueHandle<NullableHandleTraits<HWND, &DestroyWindow>>;
-using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
-// Fonts, brushes, pens and bitmaps; an object must not be deleted while it
-// is selected into a DC (TSelectObject puts the previous one back first).
+// Fonts and bitmaps; an object must not be deleted while it is selected
+// into a DC (TSelectObject puts the previous one back first).
 using UniqueFont = UniqueHandle<NullableHandleTraits<HFONT, &DeleteObject>>;
-using UniqueBrush = UniqueHandle<NullableHandleTraits<HBRUSH, &DeleteObject>>;
-using UniquePen = UniqueHandle<NullableHandleTraits<HPEN, &DeleteObject>>;
 using UniqueBitmap = UniqueHandle<NullableHandleTraits<HBITMAP, &DeleteObject>>;
 // A menu from CreateMenu, CreatePopupMenu or a resource, destroyed with its
 // submenus. A menu attached to a window is destroyed by the window instead:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/scope_exit.h"
 #include "platform/win32_handle.h"
 
 namespace zarn {
@@ -202,17 +203,12 @@ void TStringGridX::ClearCells(bool includeFixedCols, bool includeFixedRows) {
   // An edit left open would write its text back into a cleared cell.
   SetEditorMode(false);
   SuspendPainting();
-  try {
-    for (int row = includeFixedRows ? 0 : FixedRows(); row < RowCount(); ++row) {
-      for (int col = includeFixedCols ? 0 : FixedCols(); col < ColCount(); ++col) {
-        SetCells(col, row, std::string());
-      }
+  const ScopeExit resume([this] { ResumePainting(); });
+  for (int row = includeFixedRows ? 0 : FixedRows(); row < RowCount(); ++row) {
+    for (int col = includeFixedCols ? 0 : FixedCols(); col < ColCount(); ++col) {
+      SetCells(col, row, std::string());
     }
-  } catch (...) {
-    ResumePainting();
-    throw;
   }
-  ResumePainting();
 }
 
 void TStringGridX::DeleteRow(int row) { TStringGrid::DeleteRow(row); }

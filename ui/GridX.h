@@ -16,7 +16,7 @@ enum TMoveDirection { mvHorizontal, mvVertical };
 
 class TStringGridX;
 using TSetEditEvent =
-    std::function<void(TStringGridX& Sender, int ACol, int ARow, const std::string& Value)>;
+    std::function<void(TStringGridX& sender, int col, int row, const std::string& value)>;
 
 // The sort marks "BBUP1" (ascending) and "BBDOWN1" (descending), loaded from
 // the program's resources on first use and shared by every grid until the

@@ -8,8 +8,8 @@
 namespace zarn {
 namespace {
 
-std::unique_ptr<TCallbackWindow>& CallbackWindowHolder() {
-  static std::unique_ptr<TCallbackWindow> window;
+IdlePtr<TCallbackWindow>& CallbackWindowHolder() {
+  static IdlePtr<TCallbackWindow> window;
   return window;
 }
 
@@ -29,13 +29,13 @@ std::vector<TTrayIconEntry>& TrayIconList() {
 
 TCallbackWindow& CallbackWindow() {
   auto& holder = CallbackWindowHolder();
-  if (!holder) holder = std::make_unique<TCallbackWindow>();
+  if (!holder) holder = MakeIdlePtr<TCallbackWindow>();
   return *holder;
 }
 
 void ReleaseCallbackWindowIfUnused() {
   auto& holder = CallbackWindowHolder();
-  if (holder && TrayIconList().empty() && !holder->Busy()) holder.reset();
+  if (holder && TrayIconList().empty()) holder.reset();
 }
 
 TCallbackWindow::TCallbackWindow()
@@ -57,7 +57,9 @@ LRESULT TCallbackWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool ours = message == TTrayIcon::CallbackMessage || message == SingleClickDoneMessage ||
                     (message == FTaskbarCreatedMessage && message != 0);
   if (!ours) return TWindow::WndProc(message, wParam, lParam);
-  ++FDepth;
+  // The last icon may go inside a handler: the window is freed at the
+  // scope's end then, and nothing of it is used after.
+  const BusyScope busy(*this);
   try {
     if (message == TTrayIcon::CallbackMessage) {
       WMIconNotify(wParam, lParam);
@@ -69,9 +71,6 @@ LRESULT TCallbackWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   } catch (...) {
     ShowCurrentException();
   }
-  --FDepth;
-  // The last icon may have gone inside a handler; this may delete the window.
-  ReleaseCallbackWindowIfUnused();
   return 0;
 }
 

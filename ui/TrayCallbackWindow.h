@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/free_when_idle.h"
 #include "ui/framework/window.h"
 
 namespace zarn {
@@ -13,17 +14,15 @@ class TTrayIcon;
 // The hidden window that receives the shell's messages for every icon of
 // the process. It is a top-level window, not a child of the icon's owner:
 // only top-level windows hear the "TaskbarCreated" broadcast. It is made
-// with the first icon and goes with the last one, whoever owns them.
-class TCallbackWindow : public TWindow {
+// with the first icon and goes with the last one, whoever owns them; freed
+// when idle, since the last icon may go inside one of its messages.
+class TCallbackWindow : public TWindow, public IdleFreeable {
  public:
   static constexpr const wchar_t* ClassName = L"ZarnTrayIconCallback";
   // Posted by a click wait when it ends; wParam is the wait's serial number.
   static constexpr UINT SingleClickDoneMessage = WM_USER + 201;
 
   TCallbackWindow();
-
-  // True while one of this window's messages is being handled.
-  bool Busy() const { return FDepth > 0; }
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -34,7 +33,6 @@ class TCallbackWindow : public TWindow {
   void TaskbarCreated();
 
   const UINT FTaskbarCreatedMessage;
-  int FDepth = 0;
 };
 
 // The icons of the process in the order they were made (not by identifier).
@@ -46,8 +44,8 @@ std::vector<TTrayIconEntry>& TrayIconList();
 
 // The shared callback window, made on first use.
 TCallbackWindow& CallbackWindow();
-// Destroys the callback window when no icon is left; while it handles a
-// message, only once that message is done.
+// Frees the callback window when no icon is left; while it handles a
+// message, once that message is done.
 void ReleaseCallbackWindowIfUnused();
 
 }  // namespace zarn

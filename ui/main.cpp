@@ -3,6 +3,7 @@
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/scope_exit.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
@@ -49,7 +50,7 @@ void TMainForm::Create(bool mainForm) {
   CreateForm(args, mainForm);
 }
 
-std::string TMainForm::Now() { return FSystem.DateTimeText(FSystem.Now()); }
+std::string TMainForm::NowText() { return FSystem.DateTimeText(FSystem.Now()); }
 
 void TMainForm::FormCreate() {
   FSystem.SetOwner(Handle());
@@ -62,7 +63,7 @@ void TMainForm::FormCreate() {
   FIniFile = std::make_unique<TIniFile>(SettingsFileName());
   ReadBounds();
   TrayIcon->SetTipHelp(Caption());
-  FManager = std::make_unique<TZarnManage>(FSystem);
+  FManager = MakeIdlePtr<TZarnManage>(FSystem);
   View = std::make_unique<TTaskListView>(Grid, *FManager);
   View->SetUpColumns();
   SetLogLevel(static_cast<std::uint8_t>(FIniFile->ReadInteger("Default", "LogLevel", 0)));
@@ -82,14 +83,12 @@ void TMainForm::FormShow() {
 
 void TMainForm::FormDestroy() {
   // The icon goes while its callback window still exists.
-  struct TRelease {
-    TMainForm& form;
-    ~TRelease() {
-      form.View.reset();
-      form.FManager.reset();
-      form.TrayIcon.reset();
-    }
-  } release{*this};
+  const ScopeExit release([this] {
+    View.reset();
+    // A launch on the stack keeps the manager until it returns.
+    FManager.reset();
+    TrayIcon.reset();
+  });
   // A window whose creation failed half way has no settings to keep.
   if (FIniFile && FManager) {
     if (FSessionEnding) {
@@ -169,7 +168,7 @@ void TMainForm::WMTasksUpdated() {
     StatusBar.SetPanelText(0, Format("%s: %s executed.", FSystem.DateTimeText(task->LastRun()).c_str(),
                                      task->Name().c_str()));
   } else {
-    StatusBar.SetPanelText(0, Format("%s: %s", Now().c_str(), "checked"));
+    StatusBar.SetPanelText(0, Format("%s: %s", NowText().c_str(), "checked"));
   }
   StatusBar.SetPanelText(1, FManager->GetLastResultText());
   StatusBar.SetPanelText(2, View->NoteOfRow(Grid.Row()));

@@ -131,7 +131,7 @@ class TMainForm : public TForm {
   void FormShow() override;
   void FormDestroy() override;
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnSize(int width, int height) override;
+  bool OnSize(int width, int height) override;
 
  private:
   // main_menus.cpp
@@ -149,7 +149,7 @@ class TMainForm : public TForm {
   void HandleCommandLine();
 
   // The current time as the default date-time text.
-  std::string Now();
+  std::string NowText();
   // The start/stop action's caption, the window's caption and the icon's tip
   // for a scheduler that runs or is stopped.
   void ShowSchedulerState(bool running);
@@ -168,7 +168,8 @@ class TMainForm : public TForm {
   bool FSessionEnding = false;
   Win32System FSystem;
 
-  std::unique_ptr<TZarnManage> FManager;
+  // Freed when idle: a launch's message loop may close the window.
+  IdlePtr<TZarnManage> FManager;
   std::unique_ptr<TIniFile> FIniFile;
   std::string FScheduleFileName;
   bool FScheduleLoaded = false;

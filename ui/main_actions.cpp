@@ -42,7 +42,7 @@ void TMainForm::ActionZarnStartExecute() {
 void TMainForm::ShowSchedulerState(bool running) {
   const wchar_t* const form = running ? L"%s [ 実行中 %s (start %s) ]" : L"%s [ 停止中 %s (stop %s) ]";
   const std::string caption =
-      Format(WideToAnsi(form).c_str(), GetTitleText().c_str(), FScheduleFileName.c_str(), Now().c_str());
+      Format(WideToAnsi(form).c_str(), GetTitleText().c_str(), FScheduleFileName.c_str(), NowText().c_str());
   ActionZarnStart.SetCaption(running ? L"停止" : L"開始");
   SetCaption(caption);
   TrayIcon->SetTipHelp(caption);

@@ -35,7 +35,7 @@ void TMainForm::CreateControls() {
   TCreateArgs grid = Child(Handle(), 0, 36, 386, 150);
   grid.style = WS_CHILD | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL;
   Grid.Create(grid);
-  Grid.SetPopupMenu(ppm.Handle());
+  Grid.SetPopupMenu(&ppm);
   Grid.OnDblClick = [this](TStringGrid&) { ActionExecuteCurrentTaskExecute(); };
   Grid.OnSelectCell = [this](TStringGrid& sender, TSelectCellEvent& event) {
     GridSelectCell(sender, event);
@@ -69,13 +69,14 @@ void TMainForm::CreateTrayIcon() {
   TrayIcon->OnBalloonClick = [this](TTrayIcon&) { BalloonClick(); };
 }
 
-void TMainForm::OnSize(int width, int height) {
-  if (!TopPanel.Handle()) return;
+bool TMainForm::OnSize(int width, int height) {
+  if (!TopPanel.Handle()) return false;
   const int top = Scale(36);
   MoveWindow(TopPanel.Handle(), 0, 0, width, top, TRUE);
   StatusBar.ParentResized();
   const int bottom = height - StatusBar.Height();
   MoveWindow(Grid.Handle(), 0, top, width, bottom > top ? bottom - top : 0, TRUE);
+  return true;
 }
 
 }  // namespace zarn

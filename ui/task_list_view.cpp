@@ -6,6 +6,7 @@
 #include "engine/cron_task.h"
 #include "engine/field_diagnosis.h"
 #include "engine/format.h"
+#include "engine/scope_exit.h"
 #include "engine/zarn_manage.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/form.h"
@@ -33,8 +34,6 @@ constexpr COLORREF kSucceededColor = RGB(0, 0, 255);
 // The corner mark of a next-run cell with a note, and its size at 96 DPI.
 constexpr COLORREF kNoteMarkColor = RGB(255, 128, 0);
 constexpr int kNoteMarkSize = 6;
-// A launch result above this is a success.
-constexpr std::int32_t kLastErrorCode = 32;
 
 std::string UserThousandSeparator() {
   char separator[8] = "";
@@ -64,18 +63,6 @@ TCellAlignment AlignmentOf(int col) {
       return caLeft;
   }
 }
-
-// Shows the grid again however the fill ends.
-class TShowOnExit {
- public:
-  explicit TShowOnExit(TStringGrid& grid) : FGrid(grid) {}
-  ~TShowOnExit() { FGrid.SetVisible(true); }
-  TShowOnExit(const TShowOnExit&) = delete;
-  TShowOnExit& operator=(const TShowOnExit&) = delete;
-
- private:
-  TStringGrid& FGrid;
-};
 
 }  // namespace
 
@@ -126,7 +113,8 @@ void TTaskListView::RebuildRows() {
 
 void TTaskListView::FillGrid() {
   FGrid.SetVisible(false);
-  TShowOnExit show(FGrid);
+  // Shown again however the fill ends.
+  const ScopeExit show([this] { FGrid.SetVisible(true); });
   if (!RowsCurrent()) return;
   ISystem& system = FManager.System();
   const std::string separator = UserThousandSeparator();
@@ -233,7 +221,7 @@ void TTaskListView::GridDrawCell(TStringGrid& sender, int col, int row, const RE
     return;
   }
   if (const TCronTask* task = TaskOfRow(row); task && task->RunCount() > 0) {
-    canvas.SetFontColor(task->ResultCode() <= kLastErrorCode ? kFailedColor : kSucceededColor);
+    canvas.SetFontColor(ShellSucceeded(task->ResultCode()) ? kSucceededColor : kFailedColor);
   }
   // Never running must stand out whatever the row's colour.
   if (col == tcNextRun && text == FNeverText) canvas.SetFontColor(kFailedColor);

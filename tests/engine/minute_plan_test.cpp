@@ -28,13 +28,13 @@ TEST_P(MinutePlanCases, SortsTheGapIntoItsCase) {
   const PlanCase& c = GetParam();
   const MinutePlan plan = PlanMinutes(kLast, c.nowMs);
   EXPECT_EQ(c.kind, plan.kind);
-  if (c.kind == Kind::kCheck) {
+  if (c.kind == Kind::mpCheck) {
     EXPECT_EQ(c.first, plan.firstMinute);
     EXPECT_EQ(c.last, plan.lastMinute);
-  } else if (c.kind == Kind::kCheckTogether) {
+  } else if (c.kind == Kind::mpCheckTogether) {
     EXPECT_EQ(c.first, plan.firstMinute);
     EXPECT_EQ(c.last, plan.lastMinute);
-  } else if (c.kind == Kind::kSkipForward) {
+  } else if (c.kind == Kind::mpSkipForward) {
     EXPECT_EQ(c.first, plan.skippedFirst);
     EXPECT_EQ(c.last, plan.skippedLast);
   }
@@ -43,16 +43,16 @@ TEST_P(MinutePlanCases, SortsTheGapIntoItsCase) {
 INSTANTIATE_TEST_SUITE_P(
     Gaps, MinutePlanCases,
     ::testing::Values(
-        PlanCase{"NextMinuteOnTime", At(kLast + 1, 2250), Kind::kCheck, kLast + 1, kLast + 1},
-        PlanCase{"NextMinuteLateInTheMinute", At(kLast + 1, 45000), Kind::kCheck, kLast + 1, kLast + 1},
-        PlanCase{"EarlyTickBeforeSecondTwo", At(kLast + 1, 1999), Kind::kWait, 0, 0},
-        PlanCase{"SameMinuteAgain", At(kLast, 30000), Kind::kWait, 0, 0},
-        PlanCase{"ClockSetBackThreeSeconds", At(kLast, 59000), Kind::kWait, 0, 0},
-        PlanCase{"StallOfSeventySeconds", At(kLast + 2, 12000), Kind::kCheck, kLast + 1, kLast + 2},
-        PlanCase{"StallEndingBeforeSecondTwo", At(kLast + 3, 500), Kind::kCheck, kLast + 1, kLast + 2},
-        PlanCase{"ClockSetForwardTwoHours", At(kLast + 121, 2500), Kind::kCheckTogether,
+        PlanCase{"NextMinuteOnTime", At(kLast + 1, 2250), Kind::mpCheck, kLast + 1, kLast + 1},
+        PlanCase{"NextMinuteLateInTheMinute", At(kLast + 1, 45000), Kind::mpCheck, kLast + 1, kLast + 1},
+        PlanCase{"EarlyTickBeforeSecondTwo", At(kLast + 1, 1999), Kind::mpWait, 0, 0},
+        PlanCase{"SameMinuteAgain", At(kLast, 30000), Kind::mpWait, 0, 0},
+        PlanCase{"ClockSetBackThreeSeconds", At(kLast, 59000), Kind::mpWait, 0, 0},
+        PlanCase{"StallOfSeventySeconds", At(kLast + 2, 12000), Kind::mpCheck, kLast + 1, kLast + 2},
+        PlanCase{"StallEndingBeforeSecondTwo", At(kLast + 3, 500), Kind::mpCheck, kLast + 1, kLast + 2},
+        PlanCase{"ClockSetForwardTwoHours", At(kLast + 121, 2500), Kind::mpCheckTogether,
                  kLast + 1, kLast + 121},
-        PlanCase{"JumpEndingBeforeSecondTwo", At(kLast + 121, 1000), Kind::kCheckTogether,
+        PlanCase{"JumpEndingBeforeSecondTwo", At(kLast + 121, 1000), Kind::mpCheckTogether,
                  kLast + 1, kLast + 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -68,41 +68,41 @@ INSTANTIATE_TEST_SUITE_P(
     Thresholds, MinutePlanCases,
     ::testing::Values(
         // Late by 5 minutes: a catch-up, each minute on its own.
-        PlanCase{"Late5EarlyTick", At(kLast + 6, kEarly), Kind::kCheck, kLast + 1, kLast + 5},
-        PlanCase{"Late5OnAim", At(kLast + 6, kOnAim), Kind::kCheck, kLast + 1, kLast + 6},
-        PlanCase{"Late5LateTick", At(kLast + 6, kLate), Kind::kCheck, kLast + 1, kLast + 6},
+        PlanCase{"Late5EarlyTick", At(kLast + 6, kEarly), Kind::mpCheck, kLast + 1, kLast + 5},
+        PlanCase{"Late5OnAim", At(kLast + 6, kOnAim), Kind::mpCheck, kLast + 1, kLast + 6},
+        PlanCase{"Late5LateTick", At(kLast + 6, kLate), Kind::mpCheck, kLast + 1, kLast + 6},
         // Late by 6: checked as one.
-        PlanCase{"Late6EarlyTick", At(kLast + 7, kEarly), Kind::kCheckTogether, kLast + 1, kLast + 6},
-        PlanCase{"Late6OnAim", At(kLast + 7, kOnAim), Kind::kCheckTogether, kLast + 1, kLast + 7},
-        PlanCase{"Late6LateTick", At(kLast + 7, kLate), Kind::kCheckTogether, kLast + 1, kLast + 7},
+        PlanCase{"Late6EarlyTick", At(kLast + 7, kEarly), Kind::mpCheckTogether, kLast + 1, kLast + 6},
+        PlanCase{"Late6OnAim", At(kLast + 7, kOnAim), Kind::mpCheckTogether, kLast + 1, kLast + 7},
+        PlanCase{"Late6LateTick", At(kLast + 7, kLate), Kind::mpCheckTogether, kLast + 1, kLast + 7},
         // Late by 3 hours: still checked as one.
-        PlanCase{"Late180EarlyTick", At(kLast + 181, kEarly), Kind::kCheckTogether, kLast + 1,
+        PlanCase{"Late180EarlyTick", At(kLast + 181, kEarly), Kind::mpCheckTogether, kLast + 1,
                  kLast + 180},
-        PlanCase{"Late180OnAim", At(kLast + 181, kOnAim), Kind::kCheckTogether, kLast + 1, kLast + 181},
-        PlanCase{"Late180LateTick", At(kLast + 181, kLate), Kind::kCheckTogether, kLast + 1,
+        PlanCase{"Late180OnAim", At(kLast + 181, kOnAim), Kind::mpCheckTogether, kLast + 1, kLast + 181},
+        PlanCase{"Late180LateTick", At(kLast + 181, kLate), Kind::mpCheckTogether, kLast + 1,
                  kLast + 181},
         // Late by 3 hours and 1 minute: the missed minutes are given up.
-        PlanCase{"Late181EarlyTick", At(kLast + 182, kEarly), Kind::kSkipForward, kLast + 1,
+        PlanCase{"Late181EarlyTick", At(kLast + 182, kEarly), Kind::mpSkipForward, kLast + 1,
                  kLast + 181},
-        PlanCase{"Late181OnAim", At(kLast + 182, kOnAim), Kind::kSkipForward, kLast + 1, kLast + 181},
-        PlanCase{"Late181LateTick", At(kLast + 182, kLate), Kind::kSkipForward, kLast + 1,
+        PlanCase{"Late181OnAim", At(kLast + 182, kOnAim), Kind::mpSkipForward, kLast + 1, kLast + 181},
+        PlanCase{"Late181LateTick", At(kLast + 182, kLate), Kind::mpSkipForward, kLast + 1,
                  kLast + 181},
         // Set back by 5 minutes: nothing is checked until kLast + 1.
-        PlanCase{"SetBack5EarlyTick", At(kLast - 4, kEarly), Kind::kWait, 0, 0},
-        PlanCase{"SetBack5OnAim", At(kLast - 4, kOnAim), Kind::kWait, 0, 0},
-        PlanCase{"SetBack5LateTick", At(kLast - 4, kLate), Kind::kWait, 0, 0},
+        PlanCase{"SetBack5EarlyTick", At(kLast - 4, kEarly), Kind::mpWait, 0, 0},
+        PlanCase{"SetBack5OnAim", At(kLast - 4, kOnAim), Kind::mpWait, 0, 0},
+        PlanCase{"SetBack5LateTick", At(kLast - 4, kLate), Kind::mpWait, 0, 0},
         // Set back by 6: the clock repeats minutes checked before.
-        PlanCase{"SetBack6EarlyTick", At(kLast - 5, kEarly), Kind::kRepeatedStretch, 0, 0},
-        PlanCase{"SetBack6OnAim", At(kLast - 5, kOnAim), Kind::kRepeatedStretch, 0, 0},
-        PlanCase{"SetBack6LateTick", At(kLast - 5, kLate), Kind::kRepeatedStretch, 0, 0},
+        PlanCase{"SetBack6EarlyTick", At(kLast - 5, kEarly), Kind::mpRepeatedStretch, 0, 0},
+        PlanCase{"SetBack6OnAim", At(kLast - 5, kOnAim), Kind::mpRepeatedStretch, 0, 0},
+        PlanCase{"SetBack6LateTick", At(kLast - 5, kLate), Kind::mpRepeatedStretch, 0, 0},
         // Set back by 3 hours: still a repeated stretch.
-        PlanCase{"SetBack180EarlyTick", At(kLast - 179, kEarly), Kind::kRepeatedStretch, 0, 0},
-        PlanCase{"SetBack180OnAim", At(kLast - 179, kOnAim), Kind::kRepeatedStretch, 0, 0},
-        PlanCase{"SetBack180LateTick", At(kLast - 179, kLate), Kind::kRepeatedStretch, 0, 0},
+        PlanCase{"SetBack180EarlyTick", At(kLast - 179, kEarly), Kind::mpRepeatedStretch, 0, 0},
+        PlanCase{"SetBack180OnAim", At(kLast - 179, kOnAim), Kind::mpRepeatedStretch, 0, 0},
+        PlanCase{"SetBack180LateTick", At(kLast - 179, kLate), Kind::mpRepeatedStretch, 0, 0},
         // Set back by 3 hours and 1 minute: a fresh start.
-        PlanCase{"SetBack181EarlyTick", At(kLast - 180, kEarly), Kind::kClockSetBack, 0, 0},
-        PlanCase{"SetBack181OnAim", At(kLast - 180, kOnAim), Kind::kClockSetBack, 0, 0},
-        PlanCase{"SetBack181LateTick", At(kLast - 180, kLate), Kind::kClockSetBack, 0, 0}),
+        PlanCase{"SetBack181EarlyTick", At(kLast - 180, kEarly), Kind::mpClockSetBack, 0, 0},
+        PlanCase{"SetBack181OnAim", At(kLast - 180, kOnAim), Kind::mpClockSetBack, 0, 0},
+        PlanCase{"SetBack181LateTick", At(kLast - 180, kLate), Kind::mpClockSetBack, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MinutePlan, NextCheckAimsAtSecondTwoOfTheNextMinute) {

@@ -367,23 +367,23 @@ TEST_F(ManagerTest, ClockSetBackAnHourRepeatsOnlyTasksThatFollowTheClock) {
 struct Reentry {
   const char* name;
   bool fromTheWindow;  // the window runs the task itself, else a check does
-  std::function<void(FakeSystem&, std::unique_ptr<TZarnManage>&)> act;
+  std::function<void(FakeSystem&, IdlePtr<TZarnManage>&)> act;
 };
 
 void PrintTo(const Reentry& reentry, std::ostream* out) { *out << reentry.name; }
 
 constexpr const char* kOtherSchedule = "C:\\sched\\other.xml";
 
-const auto kOpenAnotherFile = [](FakeSystem&, std::unique_ptr<TZarnManage>& manager) {
+const auto kOpenAnotherFile = [](FakeSystem&, IdlePtr<TZarnManage>& manager) {
   manager->SetFileName(kOtherSchedule);
 };
 const auto kTickReloadsTheSavedFile = [](FakeSystem& system,
-                                         std::unique_ptr<TZarnManage>& manager) {
+                                         IdlePtr<TZarnManage>& manager) {
   system.PutFile(kSchedule, ScheduleXml({{"saved", "saved.bat"}}), At(12, 0, 1));
   system.Sleep(3000);
   manager->CheckTasks();
 };
-const auto kCloseTheWindow = [](FakeSystem&, std::unique_ptr<TZarnManage>& manager) {
+const auto kCloseTheWindow = [](FakeSystem&, IdlePtr<TZarnManage>& manager) {
   manager.reset();
 };
 
@@ -391,7 +391,7 @@ class ReentrantLaunch : public ::testing::TestWithParam<Reentry> {};
 
 TEST_P(ReentrantLaunch, FreesNoTaskAndNoManagerThatIsStillRunning) {
   FakeSystem system;
-  auto manager = std::make_unique<TZarnManage>(system);
+  auto manager = MakeIdlePtr<TZarnManage>(system);
   system.PutFile(kSchedule, ScheduleXml({{"first", "a.bat"}, {"second", "b.bat"}}), At(11, 0, 0));
   system.PutFile(kOtherSchedule, ScheduleXml({{"other", "o.bat", "59", "23"}}), At(11, 0, 0));
   manager->SetFileName(kSchedule);

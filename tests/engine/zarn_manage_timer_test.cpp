@@ -409,7 +409,7 @@ TEST_F(CheckFailures, AFailedReadingOfTheChangedFileIsToldBeforeItsErrorIsShown)
 }
 
 TEST_F(CheckFailures, AManagerFreedInALaunchTellsNothing) {
-  auto owned = std::make_unique<TZarnManage>(system);
+  auto owned = MakeIdlePtr<TZarnManage>(system);
   TZarnManage* freed = owned.get();
   system.launchResult = [&](const testing::Launch&) {
     owned.reset();

@@ -6,6 +6,17 @@
 
 namespace zarn::wintest {
 
+namespace {
+
+struct RegistryKeyTraits {
+  using Handle = HKEY;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle handle) { return RegCloseKey(handle) == ERROR_SUCCESS; }
+};
+using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
+
+}  // namespace
+
 ScopedExtensionClass::ScopedExtensionClass(const std::string& extension,
                                            const std::string& fileClass)
     : FExtension(extension) {

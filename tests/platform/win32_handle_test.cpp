@@ -27,13 +27,13 @@ struct FontKind {
 };
 
 struct BrushKind {
-  using Owner = UniqueBrush;
+  using Owner = UniqueHandle<NullableHandleTraits<HBRUSH, &DeleteObject>>;
   static HBRUSH Make() { return CreateSolidBrush(RGB(1, 2, 3)); }
   static bool Alive(HBRUSH brush) { return GetObjectType(brush) == OBJ_BRUSH; }
 };
 
 struct PenKind {
-  using Owner = UniquePen;
+  using Owner = UniqueHandle<NullableHandleTraits<HPEN, &DeleteObject>>;
   static HPEN Make() { return CreatePen(PS_SOLID, 1, RGB(1, 2, 3)); }
   static bool Alive(HPEN pen) { return GetObjectType(pen) == OBJ_PEN; }
 };

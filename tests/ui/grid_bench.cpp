@@ -140,9 +140,9 @@ class TPaintCountingGrid : public TStringGridX {
   int paints = 0;
 
  protected:
-  void OnPaint(HDC dc, const RECT& updateRect) override {
+  bool OnPaint(HDC dc, const RECT& updateRect) override {
     ++paints;
-    TStringGridX::OnPaint(dc, updateRect);
+    return TStringGridX::OnPaint(dc, updateRect);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32_handle.h"
+#include "ui/framework/popup_menu.h"
 #include "ui_fixture.h"
 
 namespace zarn::uitest {
@@ -429,14 +430,14 @@ TEST_F(StringGridTest, DoubleClickRaisesOnDblClickAndPressesTheCell) {
 
 TEST_F(StringGridTest, ContextMenuGoesToOnContextPopupThenToThePopupMenu) {
   TTestGrid& grid = MakeGrid(4, 4);
-  UniqueMenu menu(CreatePopupMenu());
-  AppendMenuW(menu.Get(), MF_STRING, 100, L"Run");
-  grid.SetPopupMenu(menu.Get());
+  TPopupMenu menu;
+  AppendMenuW(menu.Handle(), MF_STRING, 100, L"Run");
+  grid.SetPopupMenu(&menu);
   std::vector<POINT> requests;
   bool handle = true;
-  grid.OnContextPopup = [&](TStringGrid&, TContextMenuEvent& event) {
+  grid.OnContextPopup = [&](TStringGrid&, const TContextMenuEvent& event) {
     requests.push_back(event.screenPos);
-    event.handled = handle;
+    return handle;
   };
 
   SendMessageW(grid.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.Handle()), MAKELPARAM(50, 60));
@@ -447,7 +448,7 @@ TEST_F(StringGridTest, ContextMenuGoesToOnContextPopupThenToThePopupMenu) {
   ASSERT_EQ(2u, requests.size());
   EXPECT_EQ(50, requests[0].x);
   EXPECT_EQ(60, requests[0].y);
-  EXPECT_EQ((std::vector<HMENU>{menu.Get()}), Host().openedMenus);
+  EXPECT_EQ((std::vector<HMENU>{menu.Handle()}), Host().openedMenus);
 }
 
 }  // namespace

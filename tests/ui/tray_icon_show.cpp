@@ -29,12 +29,6 @@ class THiddenOwner : public TWindow {
     args.text = L"Zarn";
     CreateHandle(L"ZarnTrayIconShow", args);
   }
-
- protected:
-  bool OnCommand(WORD id, WORD code, HWND control) override {
-    if (code == 0 && !control && TMenuItem::Dispatch(id)) return true;
-    return TWindow::OnCommand(id, code, control);
-  }
 };
 
 void CALLBACK TimeIsUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }

@@ -27,10 +27,14 @@ class TProbeWindow : public TWindow {
   bool failPresses = false;
 
  protected:
-  void OnCreate() override { handleAtCreate = Handle(); }
-  void OnMouseDown(TMouseButton, TShiftState, int, int) override {
+  bool OnCreate() override {
+    handleAtCreate = Handle();
+    return true;
+  }
+  bool OnMouseDown(TMouseButton, TShiftState, int, int) override {
     ++presses;
     if (failPresses) throw std::runtime_error("the handler failed");
+    return true;
   }
 };
 

@@ -18,7 +18,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   const auto parsed = ParseArguments(arguments);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     console.Err("zarncheck: " + *problem + "\n" + kUsage + "\n");
-    return kUnreadable;
+    return esUnreadable;
   }
   const Options& options = std::get<Options>(parsed);
   const std::unique_ptr<ISystem> system = CreateQuietSystem();
@@ -27,7 +27,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
     manager.SetFileName(options.file);
   } catch (const Exception& error) {
     console.Err(std::string(error.what()) + "\n");
-    return kUnreadable;
+    return esUnreadable;
   }
   if (manager.Tasks().empty()) console.Err("warning: " + options.file + " holds no task\n");
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
@@ -53,5 +53,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     if (console) console->Err("zarncheck: unexpected failure\n");
   }
-  return kUnreadable;
+  return esUnreadable;
 }

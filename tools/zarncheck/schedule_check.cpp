@@ -40,13 +40,13 @@ std::string ClockNote(const ScheduleSlots& slots, const CalendarMinute& run, boo
 
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
                       std::size_t count, LocalZone& zone, Console& console) {
-  ExitStatus status = kAllCanRun;
+  ExitStatus status = esAllCanRun;
   for (const auto& task : tasks) {
     const std::vector<NeverReason> reasons = NeverDueReasons(*task);
     if (!reasons.empty()) {
       console.Out(task->Name() + "\tnever\n");
       console.Err("warning: " + task->Name() + ": never due: " + DescribeReasons(reasons) + "\n");
-      status = kSomeNeverDue;
+      status = esSomeNeverDue;
       continue;
     }
     const ScheduleSlots slots = ScheduleSlots::Of(*task);

@@ -8,7 +8,7 @@
 
 namespace zarn::check {
 
-enum ExitStatus { kAllCanRun = 0, kSomeNeverDue = 1, kUnreadable = 2 };
+enum ExitStatus { esAllCanRun = 0, esSomeNeverDue = 1, esUnreadable = 2 };
 
 // For each task in file order: its next `count` runs at or after `from` on
 // standard output, or "never" there and the reasons on standard error; and

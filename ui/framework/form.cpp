@@ -1,5 +1,6 @@
 #include "ui/framework/form.h"
 
+#include "engine/scope_exit.h"
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
 #include "ui/framework/program_icon.h"
@@ -27,11 +28,7 @@ int TForm::Scale(int designPixels) { return ScaleTo(designPixels, ScreenDpi()); 
 
 int TForm::ScaleTo(int designPixels, int dpi) { return MulDiv(designPixels, dpi, 96); }
 
-std::string TForm::Caption() const {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-  return WideToAnsi(text);
-}
+std::string TForm::Caption() const { return WideToAnsi(Text()); }
 
 void TForm::SetCaption(const std::string& ansiCaption) {
   SetWindowTextW(Handle(), AnsiToWide(ansiCaption).c_str());
@@ -123,16 +120,12 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DESTROY: {
       // The loop ends even when the form's own clean-up fails.
-      struct TQuit {
-        bool mainForm;
-        HWND window;
-        ~TQuit() {
-          SetMenu(window, nullptr);
-          if (!mainForm) return;
-          if (ApplicationWindow() == window) SetApplicationWindow(nullptr);
-          PostQuitMessage(0);
-        }
-      } quit{FMainForm, Handle()};
+      const ScopeExit quit([mainForm = FMainForm, window = Handle()] {
+        SetMenu(window, nullptr);
+        if (!mainForm) return;
+        if (ApplicationWindow() == window) SetApplicationWindow(nullptr);
+        PostQuitMessage(0);
+      });
       FormDestroy();
       return 0;
     }

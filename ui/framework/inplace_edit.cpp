@@ -28,12 +28,7 @@ void TInplaceEdit::Hide() {
   if (Handle()) ShowWindow(Handle(), SW_HIDE);
 }
 
-std::string TInplaceEdit::Text() const {
-  if (!Handle()) return {};
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-  return WideToAnsi(text);
-}
+std::string TInplaceEdit::AnsiText() const { return WideToAnsi(Text()); }
 
 void TInplaceEdit::SetText(const std::string& text) {
   if (!Handle()) return;

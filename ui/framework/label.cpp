@@ -8,10 +8,6 @@ void TLabel::Create(const TCreateArgs& args) {
   CreateSubclassed(L"STATIC", own);
 }
 
-std::wstring TLabel::Caption() const {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring TLabel::Caption() const { return Text(); }
 
 }  // namespace zarn

@@ -11,10 +11,11 @@ void TPanel::Create(const TCreateArgs& args) {
   CreateHandle(L"ZarnPanel", own);
 }
 
-void TPanel::OnPaint(HDC dc, const RECT& /*updateRect*/) {
+bool TPanel::OnPaint(HDC dc, const RECT& /*updateRect*/) {
   RECT client{};
   GetClientRect(Handle(), &client);
   DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
+  return true;
 }
 
 }  // namespace zarn

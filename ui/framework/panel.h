@@ -10,7 +10,7 @@ class TPanel : public TWindow {
   void Create(const TCreateArgs& args);
 
  protected:
-  void OnPaint(HDC dc, const RECT& updateRect) override;
+  bool OnPaint(HDC dc, const RECT& updateRect) override;
 };
 
 }  // namespace zarn

@@ -22,8 +22,9 @@ class TPopupMenu : public TFreeNotifier {
   TMenuItem& Add(std::unique_ptr<TMenuItem> item) { return FItems.Add(std::move(item)); }
   const TMenuItems& Items() const { return FItems; }
 
-  // Shows the menu at a screen point and returns when it closes; the chosen
-  // item's WM_COMMAND goes to window.
+  // Shows the menu at a screen point for window and returns when it closes,
+  // having run the chosen item itself: no WM_COMMAND goes to window, so any
+  // window can carry the menu.
   virtual void Popup(HWND window, int x, int y);
 
  private:

@@ -21,11 +21,7 @@ void TSpeedButton::Create(const TCreateArgs& args) {
   FAction.AddClient(*this);
 }
 
-std::wstring TSpeedButton::Caption() const {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring TSpeedButton::Caption() const { return Text(); }
 
 void TSpeedButton::ActionChanged(const TAction& action) {
   if (!Handle()) return;

@@ -245,12 +245,16 @@ void TStringGrid::SetFont(const LOGFONTW& font) {
   Invalidate();
 }
 
-void TStringGrid::OnSetFont(HFONT font) {
+bool TStringGrid::OnSetFont(HFONT font) {
   LOGFONTW info{};
   if (GetObjectW(font ? font : GetStockObject(DEFAULT_GUI_FONT), sizeof info, &info)) SetFont(info);
+  return true;
 }
 
-HFONT TStringGrid::OnGetFont() { return FCanvas.FontHandle(); }
+bool TStringGrid::OnGetFont(HFONT& font) {
+  font = FCanvas.FontHandle();
+  return true;
+}
 
 void TStringGrid::Invalidate() {
   // Whole-row assignments come by the thousand while sorting: one request is enough.

@@ -16,6 +16,8 @@
 
 namespace zarn {
 
+class TPopupMenu;
+
 class TInplaceEdit;
 
 // A grid operation that names a cell, row or column the grid does not have.
@@ -123,9 +125,9 @@ class TStringGrid : public TWindow {
   RECT CellRect(int col, int row) const;
 
   // The menu shown on a context-menu request that OnContextPopup leaves
-  // unhandled; not owned. Its commands go to the top-level window.
-  HMENU PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(HMENU menu) { FPopupMenu = menu; }
+  // unhandled, which runs the chosen item itself; not owned.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
 
   // --- Events, raised when assigned ---
   std::function<void(TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state)>
@@ -133,7 +135,8 @@ class TStringGrid : public TWindow {
   std::function<void(TStringGrid& sender, int col, int row, const std::string& value)> OnSetEditText;
   std::function<void(TStringGrid& sender, TSelectCellEvent& event)> OnSelectCell;
   std::function<void(TStringGrid& sender)> OnDblClick;
-  std::function<void(TStringGrid& sender, TContextMenuEvent& event)> OnContextPopup;
+  // True when it handled the request: the grid's menu is not shown then.
+  std::function<bool(TStringGrid& sender, const TContextMenuEvent& event)> OnContextPopup;
   // A key set to 0 goes no further.
   std::function<void(TStringGrid& sender, wchar_t& key)> OnKeyPress;
 
@@ -156,25 +159,25 @@ class TStringGrid : public TWindow {
 
   HWND InplaceEditorHandle() const;
 
-  void OnPaint(HDC dc, const RECT& updateRect) override;
+  bool OnPaint(HDC dc, const RECT& updateRect) override;
   bool OnEraseBackground(HDC dc) override;
-  void OnSize(int width, int height) override;
-  void OnMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void OnMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void OnMouseMove(TShiftState shift, int x, int y) override;
-  void OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool OnSize(int width, int height) override;
+  bool OnMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool OnMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool OnMouseMove(TShiftState shift, int x, int y) override;
+  bool OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) override;
   bool OnMouseWheel(int delta, TShiftState shift) override;
-  void OnKeyDown(WORD& key, TShiftState shift) override;
-  void OnChar(wchar_t& key) override;
-  void OnSetFocus() override;
-  void OnKillFocus(HWND newFocus) override;
-  void OnScroll(int bar, int code) override;
-  void OnContextMenu(TContextMenuEvent& event) override;
+  bool OnKeyDown(WORD key, TShiftState shift) override;
+  bool OnChar(wchar_t key) override;
+  bool OnSetFocus() override;
+  bool OnKillFocus(HWND newFocus) override;
+  bool OnScroll(int bar, int code) override;
+  bool OnContextMenu(const TContextMenuEvent& event) override;
   bool OnSetCursor(int hitTest) override;
-  void OnCaptureLost() override;
-  void OnSetFont(HFONT font) override;
-  HFONT OnGetFont() override;
-  LRESULT OnGetDlgCode(LRESULT defaultCode) override;
+  bool OnCaptureLost() override;
+  bool OnSetFont(HFONT font) override;
+  bool OnGetFont(HFONT& font) override;
+  bool OnGetDlgCode(LRESULT& code) override;
 
  private:
   friend class TInplaceEdit;
@@ -247,7 +250,7 @@ class TStringGrid : public TWindow {
   bool FHidingEditor = false;
   std::string FEditorOriginalText;
 
-  HMENU FPopupMenu = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
   bool FWholeInvalid = false;
   bool FUpdatingScrollBars = false;
 

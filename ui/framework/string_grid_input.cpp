@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "engine/scope_exit.h"
 #include "ui/framework/inplace_edit.h"
+#include "ui/framework/popup_menu.h"
 #include "ui/framework/string_grid.h"
 #include "platform/ansi_text.h"
 
@@ -8,8 +10,9 @@ namespace zarn {
 
 // --- Mouse ---
 
-void TStringGrid::OnMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+bool TStringGrid::OnMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   MouseDown(button, shift, x, y);
+  return true;
 }
 
 void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -39,7 +42,7 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   SetCapture(Handle());
 }
 
-void TStringGrid::OnMouseMove(TShiftState /*shift*/, int x, int y) {
+bool TStringGrid::OnMouseMove(TShiftState /*shift*/, int x, int y) {
   switch (FGridState) {
     case TGridState::gsColSizing:
       SetColWidths(FSizingIndex, FSizingStartSize + x - FSizingOrigin);
@@ -59,14 +62,18 @@ void TStringGrid::OnMouseMove(TShiftState /*shift*/, int x, int y) {
     case TGridState::gsNormal:
       break;
   }
+  return true;
 }
 
-void TStringGrid::OnMouseUp(TMouseButton button, TShiftState /*shift*/, int x, int y) {
-  if (button != mbLeft) return;
+// Left to the default procedure, which turns a right button's release into
+// WM_CONTEXTMENU.
+bool TStringGrid::OnMouseUp(TMouseButton button, TShiftState /*shift*/, int x, int y) {
+  if (button != mbLeft) return false;
   const bool edit = FEditOnRelease && FGridState == TGridState::gsSelecting &&
                     MouseCoord(x, y) == TGridCoord{FCol, FRow};
   EndMouseTracking();
   if (edit) ShowEditor();
+  return false;
 }
 
 void TStringGrid::EndMouseTracking() {
@@ -75,15 +82,17 @@ void TStringGrid::EndMouseTracking() {
   if (Handle() && GetCapture() == Handle()) ReleaseCapture();
 }
 
-void TStringGrid::OnCaptureLost() {
+bool TStringGrid::OnCaptureLost() {
   FGridState = TGridState::gsNormal;
   FEditOnRelease = false;
+  return true;
 }
 
-void TStringGrid::OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) {
+bool TStringGrid::OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) DblClick();
   // The second click of a double click is a press as well.
   MouseDown(button, shift, x, y);
+  return true;
 }
 
 void TStringGrid::DblClick() {
@@ -110,38 +119,41 @@ bool TStringGrid::OnSetCursor(int hitTest) {
   return true;
 }
 
-void TStringGrid::OnContextMenu(TContextMenuEvent& event) {
-  if (OnContextPopup) OnContextPopup(*this, event);
-  if (event.handled || !FPopupMenu) return;
+bool TStringGrid::OnContextMenu(const TContextMenuEvent& event) {
+  if (OnContextPopup && OnContextPopup(*this, event)) return true;
+  if (!FPopupMenu) return false;
   POINT at = event.screenPos;
   if (event.fromKeyboard) {
     const RECT cell = CellRect(FCol, FRow);
     at = {cell.left, cell.bottom};
     ClientToScreen(Handle(), &at);
   }
-  // Its commands go to the top-level window, like those of the window's own menu.
-  TrackPopupMenu(FPopupMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                 GetAncestor(Handle(), GA_ROOT), nullptr);
-  event.handled = true;
+  FPopupMenu->Popup(GetAncestor(Handle(), GA_ROOT), at.x, at.y);
+  return true;
 }
 
 // --- Keyboard ---
 
-LRESULT TStringGrid::OnGetDlgCode(LRESULT defaultCode) {
-  return defaultCode | DLGC_WANTARROWS | DLGC_WANTCHARS;
+bool TStringGrid::OnGetDlgCode(LRESULT& code) {
+  code |= DLGC_WANTARROWS | DLGC_WANTCHARS;
+  return true;
 }
 
-void TStringGrid::OnKeyDown(WORD& key, TShiftState shift) { KeyDown(key, shift); }
+// KeyDown and KeyPress set a key they use to 0, as the grid's events do.
+bool TStringGrid::OnKeyDown(WORD key, TShiftState shift) {
+  KeyDown(key, shift);
+  return key == 0;
+}
 
-void TStringGrid::OnChar(wchar_t& key) {
+bool TStringGrid::OnChar(wchar_t key) {
   // An input method hands over a word as a run of characters, all queued for
   // the grid before the first one opens the editor: the rest belong there.
   if (FEditorMode && FEditor->Handle()) {
     SendMessageW(FEditor->Handle(), WM_CHAR, key, 0);
-    key = 0;
-    return;
+    return true;
   }
   KeyPress(key);
+  return key == 0;
 }
 
 void TStringGrid::KeyDown(WORD& key, TShiftState shift) {
@@ -212,13 +224,19 @@ void TStringGrid::KeyPress(wchar_t& key) {
   }
 }
 
-void TStringGrid::OnSetFocus() { Invalidate(); }
+bool TStringGrid::OnSetFocus() {
+  Invalidate();
+  return true;
+}
 
-void TStringGrid::OnKillFocus(HWND /*newFocus*/) { Invalidate(); }
+bool TStringGrid::OnKillFocus(HWND /*newFocus*/) {
+  Invalidate();
+  return true;
+}
 
 // --- Scrolling ---
 
-void TStringGrid::OnScroll(int bar, int code) {
+bool TStringGrid::OnScroll(int bar, int code) {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
@@ -251,18 +269,20 @@ void TStringGrid::OnScroll(int bar, int code) {
       position = info.nMax;
       break;
     default:
-      return;
+      return true;
   }
   if (vertical) {
     SetTopRow(position);
   } else {
     SetLeftCol(position);
   }
+  return true;
 }
 
-void TStringGrid::OnSize(int /*width*/, int /*height*/) {
+bool TStringGrid::OnSize(int /*width*/, int /*height*/) {
   UpdateScrollBars();
   Invalidate();
+  return true;
 }
 
 // --- Current cell ---
@@ -307,20 +327,14 @@ void TStringGrid::HideEditor(bool moveFocus) {
   if (!FEditorMode || FHidingEditor) return;
   FHidingEditor = true;
   // The editor closes also when the grid refuses its text.
-  const auto close = [this, moveFocus] {
+  const ScopeExit close([this, moveFocus] {
     FEditorMode = false;
     if (moveFocus && GetFocus() == FEditor->Handle()) SetFocus(Handle());
     FEditor->Hide();
     FHidingEditor = false;
     Invalidate();
-  };
-  try {
-    SetEditText(FCol, FRow, FEditor->Text());
-  } catch (...) {
-    close();
-    throw;
-  }
-  close();
+  });
+  SetEditText(FCol, FRow, FEditor->AnsiText());
 }
 
 void TStringGrid::CancelEdit() {
@@ -329,7 +343,7 @@ void TStringGrid::CancelEdit() {
 }
 
 void TStringGrid::EditorChanged() {
-  if (FEditorMode) SetEditText(FCol, FRow, FEditor->Text());
+  if (FEditorMode) SetEditText(FCol, FRow, FEditor->AnsiText());
 }
 
 void TStringGrid::SetEditText(int col, int row, const std::string& text) {

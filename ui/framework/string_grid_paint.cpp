@@ -3,10 +3,11 @@
 
 namespace zarn {
 
-void TStringGrid::OnPaint(HDC dc, const RECT& updateRect) {
+bool TStringGrid::OnPaint(HDC dc, const RECT& updateRect) {
   // WM_PRINTCLIENT paints too, but only WM_PAINT leaves the window valid.
   FWholeInvalid = FWholeInvalid && GetUpdateRect(Handle(), nullptr, FALSE);
   PaintClient(dc, updateRect);
+  return true;
 }
 
 // Every pixel is painted from the memory DC: erasing first would flicker.

@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include <stdexcept>
-#include <utility>
 
 #include "platform/error_box.h"
 #include "platform/win32_error.h"
@@ -43,6 +42,13 @@ TWindow* TWindow::FromHandle(HWND window) {
     return nullptr;
   }
   return reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+std::wstring TWindow::Text() const {
+  if (!FHandle) return {};
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(FHandle)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(FHandle, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 bool TWindow::Visible() const { return FHandle && IsWindowVisible(FHandle); }
@@ -158,127 +164,90 @@ bool TWindow::OnNotify(const NMHDR& header, LRESULT& result) {
 }
 
 LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (DispatchToHooks(message, wParam, lParam, result)) return result;
+  return DefaultProc(message, wParam, lParam);
+}
+
+bool TWindow::DispatchToHooks(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   const int x = GET_X_LPARAM(lParam);
   const int y = GET_Y_LPARAM(lParam);
-  // Set by a hook the class does not override; the message then goes on.
-  bool unhandled = false;
-  struct TRestore {
-    bool*& slot;
-    bool* outer;
-    ~TRestore() { slot = outer; }
-  } restore{FUnhandled, std::exchange(FUnhandled, &unhandled)};
   switch (message) {
     case WM_CREATE:
-      OnCreate();
-      return 0;
+      return OnCreate();
     case WM_DESTROY:
-      OnDestroy();
-      break;
+      return OnDestroy();
     case WM_PAINT: {
-      if (FSystemProc) break;
-      TPaintDC dc(FHandle);
-      OnPaint(dc.Handle(), dc.PaintRect());
-      return 0;
+      if (FSystemProc) return false;
+      const TPaintDC dc(FHandle);
+      return OnPaint(dc.Handle(), dc.PaintRect());
     }
     case WM_PRINTCLIENT: {
       RECT client{};
       GetClientRect(FHandle, &client);
-      OnPaint(reinterpret_cast<HDC>(wParam), client);
-      if (unhandled) break;
-      return 0;
+      return OnPaint(reinterpret_cast<HDC>(wParam), client);
     }
     case WM_ERASEBKGND:
-      if (OnEraseBackground(reinterpret_cast<HDC>(wParam))) return 1;
-      break;
+      result = 1;
+      return OnEraseBackground(reinterpret_cast<HDC>(wParam));
     case WM_SIZE:
-      OnSize(LOWORD(lParam), HIWORD(lParam));
-      break;
+      return OnSize(LOWORD(lParam), HIWORD(lParam));
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      OnMouseDown(ButtonOf(message), MouseShiftState(wParam), x, y);
-      if (unhandled) break;
-      return 0;
+      return OnMouseDown(ButtonOf(message), MouseShiftState(wParam), x, y);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      OnMouseUp(ButtonOf(message), MouseShiftState(wParam), x, y);
-      break;  // DefWindowProc turns the right button's release into WM_CONTEXTMENU.
+      return OnMouseUp(ButtonOf(message), MouseShiftState(wParam), x, y);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-      OnDoubleClick(ButtonOf(message), MouseShiftState(wParam) | ssDouble, x, y);
-      if (unhandled) break;
-      return 0;
+      return OnDoubleClick(ButtonOf(message), MouseShiftState(wParam) | ssDouble, x, y);
     case WM_MOUSEMOVE:
-      OnMouseMove(MouseShiftState(wParam), x, y);
-      if (unhandled) break;
-      return 0;
+      return OnMouseMove(MouseShiftState(wParam), x, y);
     case WM_MOUSEWHEEL:
-      if (OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), MouseShiftState(GET_KEYSTATE_WPARAM(wParam)))) {
-        return 0;
-      }
-      break;
-    case WM_KEYDOWN: {
-      WORD key = static_cast<WORD>(wParam);
-      OnKeyDown(key, KeyboardShiftState());
-      if (key == 0) return 0;
-      return DefaultProc(message, key, lParam);
-    }
-    case WM_CHAR: {
-      wchar_t key = static_cast<wchar_t>(wParam);
-      OnChar(key);
-      if (key == 0) return 0;
-      return DefaultProc(message, key, lParam);
-    }
+      return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), MouseShiftState(GET_KEYSTATE_WPARAM(wParam)));
+    case WM_KEYDOWN:
+      return OnKeyDown(static_cast<WORD>(wParam), KeyboardShiftState());
+    case WM_CHAR:
+      return OnChar(static_cast<wchar_t>(wParam));
     case WM_SETFOCUS:
-      OnSetFocus();
-      break;
+      return OnSetFocus();
     case WM_KILLFOCUS:
-      OnKillFocus(reinterpret_cast<HWND>(wParam));
-      break;
+      return OnKillFocus(reinterpret_cast<HWND>(wParam));
     case WM_HSCROLL:
     case WM_VSCROLL:
-      OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
-      if (unhandled) break;
-      return 0;
-    case WM_CONTEXTMENU: {
-      TContextMenuEvent event;
-      event.screenPos = {x, y};
-      event.fromKeyboard = lParam == -1;
-      OnContextMenu(event);
-      if (event.handled) return 0;
-      break;
-    }
+      return OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+    case WM_CONTEXTMENU:
+      return OnContextMenu({.screenPos = {x, y}, .fromKeyboard = lParam == -1});
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == FHandle && OnSetCursor(LOWORD(lParam))) return TRUE;
-      break;
+      result = TRUE;
+      return reinterpret_cast<HWND>(wParam) == FHandle && OnSetCursor(LOWORD(lParam));
     case WM_CAPTURECHANGED:
-      OnCaptureLost();
-      break;
+      return OnCaptureLost();
     case WM_SETFONT:
-      OnSetFont(reinterpret_cast<HFONT>(wParam));
-      if (unhandled) break;
-      return 0;
+      return OnSetFont(reinterpret_cast<HFONT>(wParam));
     case WM_GETFONT: {
-      const HFONT font = OnGetFont();
-      if (unhandled) break;
-      return reinterpret_cast<LRESULT>(font);
+      HFONT font = nullptr;
+      if (!OnGetFont(font)) return false;
+      result = reinterpret_cast<LRESULT>(font);
+      return true;
     }
-    case WM_GETDLGCODE:
-      return OnGetDlgCode(DefaultProc(message, wParam, lParam));
+    case WM_GETDLGCODE: {
+      // The default procedure has answered already; a hook may add to that.
+      result = DefaultProc(message, wParam, lParam);
+      LRESULT code = result;
+      if (OnGetDlgCode(code)) result = code;
+      return true;
+    }
     case WM_COMMAND:
-      if (OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
-      break;
-    case WM_NOTIFY: {
-      LRESULT result = 0;
-      if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
-      break;
-    }
+      return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
     default:
-      break;
+      return false;
   }
-  return DefaultProc(message, wParam, lParam);
 }
 
 }  // namespace zarn

@@ -21,18 +21,22 @@ struct TCreateArgs {
   int id = 0;
 };
 
-// A context-menu request; a handler that shows its own menu sets handled.
+// A context-menu request: where, and whether it came from the keyboard.
 struct TContextMenuEvent {
   POINT screenPos{};
   bool fromKeyboard = false;
-  bool handled = false;
 };
 
 // The object behind one window. It is attached to its HWND from
-// WM_NCCREATE on (GWLP_USERDATA), its messages become OnXxx hooks, and what
-// no hook handles goes to the default procedure. No C++ exception leaves a
-// window procedure: its message is shown in the error box and the message
-// loop goes on.
+// WM_NCCREATE on (GWLP_USERDATA) and its messages become OnXxx hooks. No C++
+// exception leaves a window procedure: its message is shown in the error box
+// and the message loop goes on.
+//
+// The one rule for "handled": every hook returns true when it handled its
+// message, which then goes no further, and false to leave the message to the
+// default procedure (DefWindowProc, or a subclassed control's own). The
+// hooks here return false. A hook whose message has an answer gives it
+// through its last parameter.
 class TWindow {
  public:
   virtual ~TWindow();
@@ -43,6 +47,8 @@ class TWindow {
   // The object of one of our windows; nullptr for any other window.
   static TWindow* FromHandle(HWND window);
 
+  // The window's text; empty when there is no window.
+  std::wstring Text() const;
   bool Visible() const;
   void SetVisible(bool visible);
   void DestroyHandle();
@@ -72,39 +78,35 @@ class TWindow {
   // The default procedure: DefWindowProc, or the control's own for a subclassed one.
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // The hooks below that a class does not override leave their message to
-  // the default procedure; an override handles it.
-  virtual void OnCreate() {}
-  virtual void OnDestroy() {}
+  virtual bool OnCreate() { return false; }
+  virtual bool OnDestroy() { return false; }
   // dc is the window's DC (WM_PAINT) or the caller's (WM_PRINTCLIENT). A
   // subclassed control paints itself on WM_PAINT.
-  virtual void OnPaint(HDC /*dc*/, const RECT& /*updateRect*/) { Unhandled(); }
+  virtual bool OnPaint(HDC /*dc*/, const RECT& /*updateRect*/) { return false; }
   virtual bool OnEraseBackground(HDC /*dc*/) { return false; }
-  virtual void OnSize(int /*width*/, int /*height*/) {}
-  virtual void OnMouseDown(TMouseButton, TShiftState, int /*x*/, int /*y*/) { Unhandled(); }
-  virtual void OnMouseUp(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
-  virtual void OnMouseMove(TShiftState, int /*x*/, int /*y*/) { Unhandled(); }
-  virtual void OnDoubleClick(TMouseButton, TShiftState, int /*x*/, int /*y*/) { Unhandled(); }
+  virtual bool OnSize(int /*width*/, int /*height*/) { return false; }
+  virtual bool OnMouseDown(TMouseButton, TShiftState, int /*x*/, int /*y*/) { return false; }
+  // The default procedure turns a right button's release into WM_CONTEXTMENU.
+  virtual bool OnMouseUp(TMouseButton, TShiftState, int /*x*/, int /*y*/) { return false; }
+  virtual bool OnMouseMove(TShiftState, int /*x*/, int /*y*/) { return false; }
+  virtual bool OnDoubleClick(TMouseButton, TShiftState, int /*x*/, int /*y*/) { return false; }
   virtual bool OnMouseWheel(int /*delta*/, TShiftState) { return false; }
-  // A key set to 0 is not passed on to the default procedure.
-  virtual void OnKeyDown(WORD& /*key*/, TShiftState) {}
-  virtual void OnChar(wchar_t& /*key*/) {}
-  virtual void OnSetFocus() {}
-  virtual void OnKillFocus(HWND /*newFocus*/) {}
+  virtual bool OnKeyDown(WORD /*key*/, TShiftState) { return false; }
+  virtual bool OnChar(wchar_t /*key*/) { return false; }
+  virtual bool OnSetFocus() { return false; }
+  virtual bool OnKillFocus(HWND /*newFocus*/) { return false; }
   // bar is SB_HORZ or SB_VERT, code the SB_ request.
-  virtual void OnScroll(int /*bar*/, int /*code*/) { Unhandled(); }
-  virtual void OnContextMenu(TContextMenuEvent& /*event*/) {}
+  virtual bool OnScroll(int /*bar*/, int /*code*/) { return false; }
+  virtual bool OnContextMenu(const TContextMenuEvent& /*event*/) { return false; }
   virtual bool OnSetCursor(int /*hitTest*/) { return false; }
-  virtual void OnCaptureLost() {}
-  virtual void OnSetFont(HFONT /*font*/) { Unhandled(); }
-  virtual HFONT OnGetFont() {
-    Unhandled();
-    return nullptr;
-  }
-  virtual LRESULT OnGetDlgCode(LRESULT defaultCode) { return defaultCode; }
+  virtual bool OnCaptureLost() { return false; }
+  virtual bool OnSetFont(HFONT /*font*/) { return false; }
+  virtual bool OnGetFont(HFONT& /*font*/) { return false; }
+  // code holds the default procedure's answer on entry.
+  virtual bool OnGetDlgCode(LRESULT& /*code*/) { return false; }
 
   // WM_COMMAND and WM_NOTIFY: a control's notification goes back to the
-  // control's own object first (OnReflectedXxx); true means handled.
+  // control's own object first (OnReflectedXxx).
   virtual bool OnCommand(WORD id, WORD code, HWND control);
   virtual bool OnNotify(const NMHDR& header, LRESULT& result);
   virtual bool OnReflectedCommand(WORD /*code*/) { return false; }
@@ -115,16 +117,11 @@ class TWindow {
   static LRESULT CALLBACK SubclassWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void Detach();
-  // Marks the message being dispatched as left to the default procedure.
-  void Unhandled() {
-    if (FUnhandled) *FUnhandled = true;
-  }
+  // The hooks' switch: true when one handled the message, with its answer.
+  bool DispatchToHooks(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   HWND FHandle = nullptr;
   WNDPROC FSystemProc = nullptr;
-  // The flag of the innermost WndProc running: a hook may send messages
-  // that come back here before it returns.
-  bool* FUnhandled = nullptr;
 };
 
 }  // namespace zarn
