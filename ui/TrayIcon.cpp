@@ -68,8 +68,12 @@ TTrayIcon::TTrayIcon(TWindow* owner) : FOwner(owner) {
   FIcon.OnChange = [this] { IconChanged(); };
 }
 
-TTrayIcon::~TTrayIcon() {
-  FAlive.reset();
+TTrayIcon::~TTrayIcon() { Teardown(); }
+
+void TTrayIcon::FreeRequested() noexcept { Teardown(); }
+
+void TTrayIcon::Teardown() noexcept {
+  if (std::exchange(FTornDown, true)) return;
   // A pending click dies with its icon: the wait is cancelled and joined,
   // and a done message already posted finds no wait to match.
   FClickWait.reset();
@@ -243,6 +247,7 @@ HWND TTrayIcon::MenuWindow() const {
 
 void TTrayIcon::WMIconNotify(UINT mouseMessage) {
   if (!FEnabled) return;
+  const BusyScope busy(*this);
   POINT at{};
   GetCursorPos(&at);
   switch (mouseMessage) {
@@ -304,9 +309,8 @@ void TTrayIcon::OpenMenu(TPopupMenu* TTrayIcon::*menu, POINT at) {
   if (const HWND form = OwnerForm()) {
     // Without this the menu stays open when the user clicks elsewhere.
     SetForegroundWindow(form);
-    const std::weak_ptr<bool> alive = FAlive;
     ProcessMessages();
-    if (alive.expired()) return;
+    if (FreePending()) return;
   }
   // The menu may have gone while messages ran.
   if (TPopupMenu* popup = this->*menu) popup->Popup(MenuWindow(), at.x, at.y);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/errors.h"
+#include "engine/free_when_idle.h"
 #include "ui/notify_icon_data.h"
 #include "ui/framework/free_notification.h"
 #include "ui/framework/icon.h"
@@ -46,7 +47,9 @@ enum TBalloonFlags : DWORD {
 //
 // Everything here runs on the user-interface thread. Events are raised last:
 // a handler may destroy the icon.
-class TTrayIcon : private TFreeNotificationTarget {
+// Freed when idle: a menu or a handler may let the icon go while one of its
+// own calls runs (hold it in an IdlePtr).
+class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
  public:
   using TNotifyEvent = std::function<void(TTrayIcon& Sender)>;
   using TMouseEvent =
@@ -65,7 +68,7 @@ class TTrayIcon : private TFreeNotificationTarget {
   // receives the menus' commands. Raises ENotifyIconError when the process
   // has MaxIcons icons already.
   explicit TTrayIcon(TWindow* owner);
-  ~TTrayIcon();
+  ~TTrayIcon() override;
   TTrayIcon(const TTrayIcon&) = delete;
   TTrayIcon& operator=(const TTrayIcon&) = delete;
 
@@ -147,6 +150,10 @@ class TTrayIcon : private TFreeNotificationTarget {
   HWND MenuWindow() const;
 
   // Mouse messages from the callback window.
+  // Freed while busy: out of the shell and the icon list at once, so that the
+  // owner's window still exists; the memory goes when the call ends.
+  void FreeRequested() noexcept override;
+  void Teardown() noexcept;
   void WMIconNotify(UINT mouseMessage);
   void ButtonDown(TMouseButton button, TPopupMenu* TTrayIcon::*menu, POINT at);
   void LeftButtonUp(POINT at);
@@ -180,8 +187,7 @@ class TTrayIcon : private TFreeNotificationTarget {
   bool FClickPending = false;
   bool FReadingState = false;
   std::unique_ptr<TSingleClick> FClickWait;
-  // Expires with the icon: code that lets messages run checks it after.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  bool FTornDown = false;
 };
 
 }  // namespace zarn

@@ -87,6 +87,7 @@ void TMainForm::FormDestroy() {
     View.reset();
     // A launch on the stack keeps the manager until it returns.
     FManager.reset();
+    // Likewise the icon, when its menu closed the window.
     TrayIcon.reset();
   });
   // A window whose creation failed half way has no settings to keep.

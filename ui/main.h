@@ -123,7 +123,7 @@ class TMainForm : public TForm {
   TMenuItem* ppmLBShowMainForm = nullptr;
   TMenuItem* ppmExecuteCurrentTask = nullptr;
 
-  std::unique_ptr<TTrayIcon> TrayIcon;
+  IdlePtr<TTrayIcon> TrayIcon;
   std::unique_ptr<TTaskListView> View;
 
  protected:

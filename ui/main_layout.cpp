@@ -57,7 +57,7 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::CreateTrayIcon() {
-  TrayIcon = std::make_unique<TTrayIcon>(this);
+  TrayIcon = MakeIdlePtr<TTrayIcon>(this);
   TrayIcon->ReadState();
   TrayIcon->SetTipHelp("TipHelp");
   TrayIcon->SetLBPopupMenu(&ppmLB);

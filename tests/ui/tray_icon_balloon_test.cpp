@@ -18,7 +18,7 @@ using Strings = std::vector<std::string>;
 class TrayIconBalloonTest : public TrayIconTest {
  protected:
   // A shown icon with a balloon's texts set; nothing sent yet.
-  std::unique_ptr<TTrayIcon> ShownIcon() {
+  IdlePtr<TTrayIcon> ShownIcon() {
     auto icon = MakeIcon();
     icon->SetVisible(true);
     icon->SetBalloonTitle("Zarn");

@@ -78,8 +78,8 @@ void TrayIconTest::TearDown() {
   UiTest::TearDown();
 }
 
-std::unique_ptr<TTrayIcon> TrayIconTest::MakeIcon(bool withPicture) {
-  auto icon = std::make_unique<TTrayIcon>(&Host());
+IdlePtr<TTrayIcon> TrayIconTest::MakeIcon(bool withPicture) {
+  auto icon = MakeIdlePtr<TTrayIcon>(&Host());
   if (withPicture) icon->Icon().SetHandle(NewIconPicture());
   return icon;
 }

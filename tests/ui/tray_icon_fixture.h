@@ -51,7 +51,7 @@ class TrayIconTest : public UiTest {
   void TearDown() override;
 
   // An icon owned by the host window; with a picture of its own unless told.
-  std::unique_ptr<TTrayIcon> MakeIcon(bool withPicture = true);
+  IdlePtr<TTrayIcon> MakeIcon(bool withPicture = true);
   // Sends the shell's callback message for the icon.
   void Notify(const TTrayIcon& icon, UINT mouseMessage);
   // Every event of the icon, written to events as it is raised.

@@ -45,7 +45,7 @@ TEST_F(TrayIconTest, IdentifiersCountUpAndTheNewestIsUsedAgainAfterItGoes) {
 }
 
 TEST_F(TrayIconTest, TheHundredAndFirstIconFailsWithItsMessageAndLeavesNothingBehind) {
-  std::vector<std::unique_ptr<TTrayIcon>> icons;
+  std::vector<IdlePtr<TTrayIcon>> icons;
   for (int i = 0; i < 100; ++i) icons.push_back(MakeIcon(false));
   EXPECT_EQ(100u, icons.back()->IconId());
 
@@ -328,7 +328,7 @@ TEST_F(TrayIconTest, NoWindowOrThreadOutlivesManyIconsWithClicksPending) {
   const UINT savedTime = GetDoubleClickTime();
   SetDoubleClickTime(5000);  // every wait is still running when its icon goes
   {
-    std::vector<std::unique_ptr<TTrayIcon>> icons;
+    std::vector<IdlePtr<TTrayIcon>> icons;
     for (int i = 0; i < 100; ++i) {
       icons.push_back(MakeIcon());
       icons.back()->SetVisible(true);
