@@ -133,16 +133,19 @@ else
   [ "$opened" = "$expected" ] || fail help "the browser got '$opened', expected '$expected'"
 fi
 
+# The check launches the tasks in the file's order: the failing task's line
+# comes a launch or two after the mark's.
 log=""
-for _ in $(seq 75); do
+log_text() { iconv -f CP932 -t UTF-8 "$log" 2>/dev/null; }
+for _ in $(seq 90); do
   log=$(ls "$folder"/log/*.log 2>/dev/null | tail -n 1)
-  [ -n "$log" ] && grep -q $'\t''OK, executed' "$log" && break
+  [ -n "$log" ] && grep -q $'動作確認の印\tOK, executed' <(log_text) && grep -q $'失敗する例\t' <(log_text) && break
   sleep 1
 done
-grep -q $'動作確認の印\tOK, executed' <(iconv -f CP932 -t UTF-8 "$log" 2>/dev/null) ||
-  fail log "no run of the example's mark task in ${log:-the log folder} within 75 seconds"
-grep -q $'失敗する例\t' <(iconv -f CP932 -t UTF-8 "$log" 2>/dev/null) ||
-  fail log "no line of the example's failing task in $log"
+grep -q $'動作確認の印\tOK, executed' <(log_text) ||
+  fail log "no run of the example's mark task in ${log:-the log folder} within 90 seconds"
+grep -q $'失敗する例\t' <(log_text) ||
+  fail log "no line of the example's failing task in ${log:-the log folder} within 90 seconds"
 
 # Closing writes the INI beside the executable.
 timeout 60 "$loader" taskkill /im zarn.exe >/dev/null 2>&1
