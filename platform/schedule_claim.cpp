@@ -11,24 +11,28 @@ namespace {
 
 constexpr wchar_t kHolderMark[] = L"Zarn.ScheduleFile";
 
+// A path from a call that, as GetFullPathNameW does, answers a buffer too
+// small with the size it needs; empty when the call fails.
+template <class PathCall>
+std::wstring PathFrom(PathCall call) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length = call(path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    const bool fits = length < path.size();
+    path.resize(length);
+    if (fits) return path;
+  }
+  return {};
+}
+
 std::wstring FullLongPath(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {
-    full.resize(length);
-    length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  if (length == 0 || length >= full.size()) return path;
-  full.resize(length);
-  std::wstring longer(MAX_PATH, L'\0');
-  length = GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-  if (length >= longer.size()) {
-    longer.resize(length);
-    length = GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-  }
-  if (length == 0 || length >= longer.size()) return full;
-  longer.resize(length);
-  return longer;
+  const std::wstring full =
+      PathFrom([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+  if (full.empty()) return path;
+  const std::wstring longer =
+      PathFrom([&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(full.c_str(), buffer, size); });
+  return longer.empty() ? full : longer;
 }
 
 // What the file system calls the open file; empty when it cannot be opened.
@@ -36,16 +40,9 @@ std::wstring ResolvedPath(const std::wstring& path) {
   const UniqueFileHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file) return {};
-  std::wstring resolved(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file.Get(), resolved.data(), static_cast<DWORD>(resolved.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length >= resolved.size()) {
-    resolved.resize(length);
-    length = GetFinalPathNameByHandleW(file.Get(), resolved.data(), static_cast<DWORD>(resolved.size()),
-                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  }
-  if (length == 0 || length >= resolved.size()) return {};
-  resolved.resize(length);
+  const std::wstring resolved = PathFrom([&](wchar_t* buffer, DWORD size) {
+    return GetFinalPathNameByHandleW(file.Get(), buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
   constexpr std::wstring_view unc = L"\\\\?\\UNC\\";
   constexpr std::wstring_view local = L"\\\\?\\";
   if (resolved.starts_with(unc)) return L"\\\\" + resolved.substr(unc.size());

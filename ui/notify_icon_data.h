@@ -35,19 +35,16 @@ constexpr bool SharesTheShellsHead() {
 
 static_assert(sizeof(TNotifyIconData) == NOTIFYICONDATAA_V1_SIZE);
 static_assert(SharesTheShellsHead<TNotifyIconData>());
-#if defined(_WIN64)
-static_assert(sizeof(TNotifyIconData) == 104);
-static_assert(offsetof(TNotifyIconData, hWnd) == 8 && offsetof(TNotifyIconData, uID) == 16 &&
-              offsetof(TNotifyIconData, uFlags) == 20 &&
-              offsetof(TNotifyIconData, uCallbackMessage) == 24 &&
-              offsetof(TNotifyIconData, hIcon) == 32 && offsetof(TNotifyIconData, szTip) == 40);
-#else
-static_assert(sizeof(TNotifyIconData) == 88);
-static_assert(offsetof(TNotifyIconData, hWnd) == 4 && offsetof(TNotifyIconData, uID) == 8 &&
-              offsetof(TNotifyIconData, uFlags) == 12 &&
-              offsetof(TNotifyIconData, uCallbackMessage) == 16 &&
-              offsetof(TNotifyIconData, hIcon) == 20 && offsetof(TNotifyIconData, szTip) == 24);
-#endif
+// The word size decides every offset after cbSize.
+constexpr bool kWideHandles = sizeof(void*) == 8;
+
+static_assert(sizeof(TNotifyIconData) == (kWideHandles ? 104 : 88));
+static_assert(offsetof(TNotifyIconData, hWnd) == (kWideHandles ? 8 : 4) &&
+              offsetof(TNotifyIconData, uID) == (kWideHandles ? 16 : 8) &&
+              offsetof(TNotifyIconData, uFlags) == (kWideHandles ? 20 : 12) &&
+              offsetof(TNotifyIconData, uCallbackMessage) == (kWideHandles ? 24 : 16) &&
+              offsetof(TNotifyIconData, hIcon) == (kWideHandles ? 32 : 20) &&
+              offsetof(TNotifyIconData, szTip) == (kWideHandles ? 40 : 24));
 
 // The record that carries a balloon (NOTIFYICONDATAA up to dwInfoFlags, the
 // form shells from Windows 2000 on read): 488 bytes in the 32-bit program,
@@ -74,23 +71,14 @@ static_assert(offsetof(TNotifyIconBalloonData, szInfo) == offsetof(NOTIFYICONDAT
 static_assert(offsetof(TNotifyIconBalloonData, uTimeout) == offsetof(NOTIFYICONDATAA, uTimeout));
 static_assert(offsetof(TNotifyIconBalloonData, szInfoTitle) == offsetof(NOTIFYICONDATAA, szInfoTitle));
 static_assert(offsetof(TNotifyIconBalloonData, dwInfoFlags) == offsetof(NOTIFYICONDATAA, dwInfoFlags));
-#if defined(_WIN64)
-static_assert(sizeof(TNotifyIconBalloonData) == 504);
-static_assert(offsetof(TNotifyIconBalloonData, hWnd) == 8 && offsetof(TNotifyIconBalloonData, uID) == 16 &&
-              offsetof(TNotifyIconBalloonData, uFlags) == 20 &&
-              offsetof(TNotifyIconBalloonData, szInfo) == 176 &&
-              offsetof(TNotifyIconBalloonData, uTimeout) == 432 &&
-              offsetof(TNotifyIconBalloonData, szInfoTitle) == 436 &&
-              offsetof(TNotifyIconBalloonData, dwInfoFlags) == 500);
-#else
-static_assert(sizeof(TNotifyIconBalloonData) == 488);
-static_assert(offsetof(TNotifyIconBalloonData, hWnd) == 4 && offsetof(TNotifyIconBalloonData, uID) == 8 &&
-              offsetof(TNotifyIconBalloonData, uFlags) == 12 &&
-              offsetof(TNotifyIconBalloonData, szInfo) == 160 &&
-              offsetof(TNotifyIconBalloonData, uTimeout) == 416 &&
-              offsetof(TNotifyIconBalloonData, szInfoTitle) == 420 &&
-              offsetof(TNotifyIconBalloonData, dwInfoFlags) == 484);
-#endif
+static_assert(sizeof(TNotifyIconBalloonData) == (kWideHandles ? 504 : 488));
+static_assert(offsetof(TNotifyIconBalloonData, hWnd) == (kWideHandles ? 8 : 4) &&
+              offsetof(TNotifyIconBalloonData, uID) == (kWideHandles ? 16 : 8) &&
+              offsetof(TNotifyIconBalloonData, uFlags) == (kWideHandles ? 20 : 12) &&
+              offsetof(TNotifyIconBalloonData, szInfo) == (kWideHandles ? 176 : 160) &&
+              offsetof(TNotifyIconBalloonData, uTimeout) == (kWideHandles ? 432 : 416) &&
+              offsetof(TNotifyIconBalloonData, szInfoTitle) == (kWideHandles ? 436 : 420) &&
+              offsetof(TNotifyIconBalloonData, dwInfoFlags) == (kWideHandles ? 500 : 484));
 
 // Shell_NotifyIconA with the record; while a hook is set the hook takes the
 // call instead and gives the result (tests record what is sent).

@@ -107,7 +107,7 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   ASSERT_TRUE(program.Started());
   const HWND form = program.WaitForWindow();
   ASSERT_NE(nullptr, form);
-  EXPECT_TRUE(WaitFor([form] { return TextOf(form).find(L" [ 実行中 ") != std::wstring::npos; }, 10s))
+  EXPECT_TRUE(WaitFor([form] { return IsRunning(form); }, 10s))
       << WideToAnsi(TextOf(form));
 
   ASSERT_TRUE(WaitFor([&marks] { return Exists(marks); }, 40s)) << "the task left no mark";
