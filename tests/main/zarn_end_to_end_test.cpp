@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -141,8 +142,10 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   DeleteFileA(settings.c_str());
 }
 
+// Each child's text that is not empty, on a line of its own.
 BOOL CALLBACK AppendChildText(HWND child, LPARAM text) {
-  *reinterpret_cast<std::wstring*>(text) += TextOf(child) + L"\n";
+  const std::wstring own = TextOf(child);
+  if (!own.empty()) *reinterpret_cast<std::wstring*>(text) += own + L"\n";
   return TRUE;
 }
 
@@ -152,9 +155,11 @@ std::wstring ErrorBoxText(DWORD process, HWND* box) {
   WaitFor([process, box, &text] {
     *box = wintest::FindProcessWindow(process, L"#32770");
     text.clear();
-    // Found while it is made, the box may have no texts yet.
-    if (*box) EnumChildWindows(*box, &AppendChildText, reinterpret_cast<LPARAM>(&text));
-    return text.find_first_not_of(L"\n") != std::wstring::npos;
+    // The box is made hidden and shown once its texts are in: the message
+    // and the button's.
+    if (!*box || !IsWindowVisible(*box)) return false;
+    EnumChildWindows(*box, &AppendChildText, reinterpret_cast<LPARAM>(&text));
+    return std::count_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\n'; }) >= 2;
   }, 30s);
   return text;
 }
