@@ -61,6 +61,8 @@ class TForm : public TWindow {
   virtual void FormDestroy() {}
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnSetCursor(HWND cursorWindow, int hitTest) override;
+  bool OnDestroy() override;
   bool OnCommand(WORD id, WORD code, HWND control) override;
 
  private:
