@@ -53,4 +53,18 @@ BENCHMARK(BM_SchedulePreviewOneKeystroke)
     ->DenseRange(0, std::size(kSchedules) - 1)
     ->Unit(benchmark::kMicrosecond);
 
+// The first keystroke, whose zone has yet to read the clock's changes of the
+// years it searches.
+void BM_SchedulePreviewWithAFreshZone(benchmark::State& state) {
+  const ScopedTimeZone timeZone("America/New_York");
+  testing::FakeSystem system;
+  system.utcOffset = HostUtcOffsetMinutes;
+  const TTaskTexts texts = TextsOf(kSchedules[1]);
+  for (auto _ : state) {
+    LocalZone zone(system);
+    benchmark::DoNotOptimize(PreviewSchedule(texts, kFrom, zone));
+  }
+}
+BENCHMARK(BM_SchedulePreviewWithAFreshZone)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
