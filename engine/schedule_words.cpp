@@ -59,7 +59,11 @@ std::u16string SkippedMonthsNote(const ScheduleSlots& slots) {
       without |= std::uint64_t{1} << month;
     }
   }
-  if (without != 0) return u"（" + ValuesInJapanese(without, ScheduleField::sfMonth) + u"を除く）";
+  if (without != 0) {
+    std::u16string note = u"（";
+    note += ValuesInJapanese(without, ScheduleField::sfMonth);
+    return note + u"を除く）";
+  }
   constexpr std::uint32_t kFirst28Days = (std::uint32_t{2} << 28) - 2;
   const bool february = ((slots.months >> 2) & 1) != 0;
   if (february && (slots.days & kFirst28Days) == 0) {
