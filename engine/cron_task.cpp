@@ -1,10 +1,9 @@
 #include "engine/cron_task.h"
 
 #include <exception>
-#include <span>
 
 #include "engine/errors.h"
-#include "engine/field_parser.h"
+#include "engine/field_reading.h"
 #include "engine/format.h"
 #include "engine/system.h"
 #include "engine/text_utils.h"
@@ -49,28 +48,23 @@ void TCronTask::SetCommand(const std::string& text) {
 void TCronTask::SetDefaultDir(const std::string& text) { FTexts.defaultDir = text; }
 
 void TCronTask::SetMinute(const std::string& text) {
-  FTexts.minute = Trim(text);
-  ParseField(FTexts.minute, arMinute, 0, 59);
+  FTexts.minute = ReadField(text, ScheduleField::sfMinute, arMinute);
 }
 
 void TCronTask::SetHour(const std::string& text) {
-  FTexts.hour = Trim(text);
-  ParseField(FTexts.hour, arHour, 0, 23);
+  FTexts.hour = ReadField(text, ScheduleField::sfHour, arHour);
 }
 
 void TCronTask::SetDayOfMonth(const std::string& text) {
-  FTexts.dayOfMonth = Trim(text);
-  ParseField(FTexts.dayOfMonth, arDayOfMonth, 1, 31);
+  FTexts.dayOfMonth = ReadField(text, ScheduleField::sfDayOfMonth, arDayOfMonth);
 }
 
 void TCronTask::SetMonth(const std::string& text) {
-  FTexts.month = Trim(text);
-  ParseField(FTexts.month, arMonth, 1, 12);
+  FTexts.month = ReadField(text, ScheduleField::sfMonth, arMonth);
 }
 
 void TCronTask::SetDayOfWeek(const std::string& text) {
-  FTexts.dayOfWeek = Trim(text);
-  ParseField(FTexts.dayOfWeek, arDayOfWeek, 0, 6);
+  FTexts.dayOfWeek = ReadField(text, ScheduleField::sfDayOfWeek, arDayOfWeek);
 }
 
 void TCronTask::SetTexts(const TTaskTexts& texts) {
@@ -165,7 +159,7 @@ bool TCronTask::Matches(TDateTime moment) const {
 }
 
 bool TCronTask::FollowsTheClock() const {
-  return FTexts.minute.starts_with('*') || FTexts.hour.starts_with('*');
+  return zarn::FollowsTheClock(FTexts.minute, FTexts.hour);
 }
 
 bool TCronTask::IsDue(TDateTime moment) {

@@ -189,13 +189,13 @@ struct TaskField {
   const std::string& text;
 };
 
-std::array<TaskField, 5> FieldsOf(const TCronTask& task, const ScheduleSlots& slots) {
+std::array<TaskField, 5> FieldsOf(const TTaskTexts& texts, const ScheduleSlots& slots) {
   return {{
-      {ScheduleField::sfMinute, slots.minutes, task.Minute()},
-      {ScheduleField::sfHour, slots.hours, task.Hour()},
-      {ScheduleField::sfDayOfMonth, slots.days, task.DayOfMonth()},
-      {ScheduleField::sfMonth, slots.months, task.Month()},
-      {ScheduleField::sfDayOfWeek, slots.weekdays, task.DayOfWeek()},
+      {ScheduleField::sfMinute, slots.minutes, texts.minute},
+      {ScheduleField::sfHour, slots.hours, texts.hour},
+      {ScheduleField::sfDayOfMonth, slots.days, texts.dayOfMonth},
+      {ScheduleField::sfMonth, slots.months, texts.month},
+      {ScheduleField::sfDayOfWeek, slots.weekdays, texts.dayOfWeek},
   }};
 }
 
@@ -236,23 +236,30 @@ std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField fie
 }
 
 std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
-  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  return NeverDueReasons(task.Texts(), ScheduleSlots::Of(task));
+}
+
+std::vector<NeverReason> NeverDueReasons(const TTaskTexts& texts, const ScheduleSlots& slots) {
   std::vector<NeverReason> reasons;
-  for (const TaskField& f : FieldsOf(task, slots)) {
+  for (const TaskField& f : FieldsOf(texts, slots)) {
     if (f.mask != 0) continue;
     reasons.push_back(EmptyField{
         f.field, f.text, ClassifyField(f.text, f.field, 0).value_or(FieldCause::fcOtherSyntax)});
   }
   if (slots.days != 0 && slots.months != 0 && !SomeDateOccurs(slots)) {
     reasons.push_back(
-        DateNeverOccurs{task.DayOfMonth(), task.Month(), std::popcount(slots.months) > 1});
+        DateNeverOccurs{texts.dayOfMonth, texts.month, std::popcount(slots.months) > 1});
   }
   return reasons;
 }
 
 std::vector<MisreadField> MisreadFields(const TCronTask& task) {
+  return MisreadFields(task.Texts(), ScheduleSlots::Of(task));
+}
+
+std::vector<MisreadField> MisreadFields(const TTaskTexts& texts, const ScheduleSlots& slots) {
   std::vector<MisreadField> misread;
-  for (const TaskField& f : FieldsOf(task, ScheduleSlots::Of(task))) {
+  for (const TaskField& f : FieldsOf(texts, slots)) {
     if (f.mask == 0) continue;
     const std::optional<FieldCause> cause = ClassifyField(f.text, f.field, f.mask);
     if (!cause) continue;

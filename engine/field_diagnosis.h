@@ -10,6 +10,8 @@
 namespace zarn {
 
 class TCronTask;
+struct TTaskTexts;
+struct ScheduleSlots;
 
 // What the checker, the log and the window tell about a task's fields: why a
 // task can never be due, and which field reads as other than it seems. One
@@ -66,6 +68,9 @@ std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField fie
 // when the task is due at some minute (a weekday never rules a task out: every
 // date falls on every weekday within the 400-year cycle).
 std::vector<NeverReason> NeverDueReasons(const TCronTask& task);
+// The same of a task's five field texts as it keeps them (trimmed) and the
+// slots they set, for readers without a task.
+std::vector<NeverReason> NeverDueReasons(const TTaskTexts& texts, const ScheduleSlots& slots);
 
 // A field that still sets something but reads as other than it seems:
 // "MON-FRI" as a day of week sets Sunday alone, "0-23/2" as an hour sets 0.
@@ -80,6 +85,7 @@ struct MisreadField {
 
 // The misread fields of a task, in field order.
 std::vector<MisreadField> MisreadFields(const TCronTask& task);
+std::vector<MisreadField> MisreadFields(const TTaskTexts& texts, const ScheduleSlots& slots);
 // day of week "MON-FRI" is read as "0" (names are not supported)
 std::string DescribeMisread(const MisreadField& misread);
 

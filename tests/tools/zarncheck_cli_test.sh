@@ -13,7 +13,8 @@ exe=$(realpath "$1")
 shift
 runner=("$@")
 here=$(cd "$(dirname "$0")/zarncheck" && pwd)
-usage='usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE'
+usage='usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE
+       zarncheck --explain FILE'
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -62,9 +63,9 @@ while IFS=$'\t' read -r name status expect args; do
   fi
   if [ "$expect" = usage ]; then
     if [ -s out.txt ]; then fail "$name" "wrote to standard output"; fi
-    if [ "$(wc -l <err.txt)" != 2 ] || [ "$(sed -n 2p err.txt)" != "$usage" ] ||
+    if [ "$(wc -l <err.txt)" != 3 ] || [ "$(sed -n 2,3p err.txt)" != "$usage" ] ||
        [[ "$(head -n 1 err.txt)" != "zarncheck: "* ]]; then
-      fail "$name" "standard error is not a problem and the usage line:"
+      fail "$name" "standard error is not a problem and the usage lines:"
       cat err.txt
     fi
   else

@@ -44,6 +44,7 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string>
   Options options;
   bool haveFile = false;
   bool optionsEnded = false;
+  bool haveNext = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
@@ -55,6 +56,10 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string>
     }
     if (argument == "--") {
       optionsEnded = true;
+      continue;
+    }
+    if (argument == "--explain") {
+      options.explain = true;
       continue;
     }
     if (argument != "--from" && argument != "--next") return "unknown option " + argument;
@@ -70,9 +75,11 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string>
                value;
       }
       options.next = *count;
+      haveNext = true;
     }
   }
   if (!haveFile) return "no FILE given";
+  if (options.explain && (options.from || haveNext)) return "--explain takes no --from or --next";
   return options;
 }
 

@@ -10,13 +10,16 @@
 
 namespace zarn::check {
 
-inline constexpr const char* kUsage = "usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE";
+inline constexpr const char* kUsage =
+    "usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE\n"
+    "       zarncheck --explain FILE";
 // Enough for any look ahead, small enough that 10,000 tasks stay printable.
 inline constexpr std::size_t kMaxRuns = 1000;
 
 struct Options {
   std::optional<CalendarMinute> from;  // none: now
   std::size_t next = 1;
+  bool explain = false;  // the schedule of each task in words instead of its runs
   std::string file;  // as given on the command line
 };
 

@@ -1,5 +1,6 @@
 // zarncheck: reads a schedule file as the scheduler does and tells when each
-// task runs next, or why it never will.
+// task runs next, or why it never will; or, with --explain, each task's
+// schedule in words.
 #include <exception>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tools/zarncheck/console.h"
 #include "tools/zarncheck/quiet_system.h"
 #include "tools/zarncheck/schedule_check.h"
+#include "tools/zarncheck/schedule_explain.h"
 
 namespace zarn::check {
 namespace {
@@ -30,6 +32,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
     return esUnreadable;
   }
   if (manager.Tasks().empty()) console.Err("warning: " + options.file + " holds no task\n");
+  if (options.explain) return ExplainTasks(manager.Tasks(), *system, console);
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
   LocalZone zone(*system);
   return CheckTasks(manager.Tasks(), from, options.next, zone, console);

@@ -1,0 +1,18 @@
+#include "tools/zarncheck/schedule_explain.h"
+
+#include "engine/cron_task.h"
+#include "engine/field_diagnosis.h"
+#include "engine/schedule_preview.h"
+
+namespace zarn::check {
+
+ExitStatus ExplainTasks(const TZarnManage::TaskList& tasks, ISystem& system, Console& console) {
+  ExitStatus status = esAllCanRun;
+  for (const auto& task : tasks) {
+    if (!NeverDueReasons(*task).empty()) status = esSomeNeverDue;
+    console.Out(task->Name() + "\t" + system.WideToAnsi(DescribeSchedule(task->Texts())) + "\n");
+  }
+  return status;
+}
+
+}  // namespace zarn::check

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/system.h"
+#include "engine/zarn_manage.h"
+#include "tools/zarncheck/console.h"
+#include "tools/zarncheck/schedule_check.h"
+
+namespace zarn::check {
+
+// For each task in file order, "name<TAB>words" on standard output: its
+// schedule in the task dialog's Japanese words, or that it never runs and
+// why, in the ANSI code page of `system`.
+ExitStatus ExplainTasks(const TZarnManage::TaskList& tasks, ISystem& system, Console& console);
+
+}  // namespace zarn::check
