@@ -26,11 +26,6 @@ std::int32_t ShellResult(HINSTANCE result) {
   return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(result));
 }
 
-TShellRunHook& LaunchHook() {
-  static TShellRunHook hook;
-  return hook;
-}
-
 TDateTime FromDosDateTime(WORD date, WORD time) {
   DateTimeParts parts;
   parts.year = 1980 + (date >> 9);
@@ -46,13 +41,15 @@ TDateTime FromDosDateTime(WORD date, WORD time) {
 
 std::int32_t ShellRun(const std::string& file, const std::string& parameters,
                       const std::string& directory, int showCommand) {
-  // A copy: the hook may replace itself.
-  if (const TShellRunHook hook = LaunchHook()) return hook(file, parameters, directory, showCommand);
+  if (const auto& hook = ShellRunHook()) return hook(file, parameters, directory, showCommand);
   return ShellResult(ShellExecuteA(ApplicationWindow(), nullptr, file.c_str(), parameters.c_str(),
                                    directory.c_str(), showCommand));
 }
 
-TShellRunHook SetShellRunHook(TShellRunHook hook) { return std::exchange(LaunchHook(), std::move(hook)); }
+TProcessHook<TShellRunSignature>& ShellRunHook() {
+  static TProcessHook<TShellRunSignature> hook;
+  return hook;
+}
 
 std::string GetAppDir() { return ExtractFilePath(ExecutablePath()); }
 

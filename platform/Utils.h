@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/date_time.h"
+#include "platform/process_hook.h"
 
 namespace zarn {
 
@@ -14,13 +14,12 @@ namespace zarn {
 std::int32_t ShellRun(const std::string& file, const std::string& parameters,
                       const std::string& directory, int showCommand);
 
-// While a hook is set, ShellRun hands each launch to it instead of the shell
-// and returns its result: tests see the launch and can do what the shell's
-// own message loop may do meanwhile. Returns the hook it replaces; an empty
-// hook restores the shell.
-using TShellRunHook = std::function<std::int32_t(const std::string& file, const std::string& parameters,
-                                                 const std::string& directory, int showCommand)>;
-TShellRunHook SetShellRunHook(TShellRunHook hook);
+// While set, ShellRun hands each launch to it instead of the shell and
+// returns its result: tests see the launch and can do what the shell's own
+// message loop may do meanwhile.
+using TShellRunSignature = std::int32_t(const std::string& file, const std::string& parameters,
+                                        const std::string& directory, int showCommand);
+TProcessHook<TShellRunSignature>& ShellRunHook();
 
 // The executable's directory with a trailing backslash.
 std::string GetAppDir();

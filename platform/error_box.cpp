@@ -13,19 +13,14 @@
 namespace zarn {
 namespace {
 
-TErrorBoxHook& Hook() {
-  static TErrorBoxHook hook;
-  return hook;
-}
-
 // The executable's name without its extension, as the program calls itself.
 std::string Caption() { return ChangeFileExt(ExtractFileName(ExecutablePath()), ""); }
 
 }  // namespace
 
 void ShowErrorBox(const std::string& ansiMessage) {
-  if (Hook()) {
-    Hook()(ansiMessage);
+  if (const auto& hook = ErrorBoxHook()) {
+    hook(ansiMessage);
     return;
   }
   MessageBoxA(ApplicationWindow(), ansiMessage.c_str(), Caption().c_str(), MB_OK | MB_ICONERROR);
@@ -38,9 +33,7 @@ void ShowCurrentException() noexcept {
   static bool boxOpen = false;
   if (boxOpen) return;
   boxOpen = true;
-  struct TClose {
-    ~TClose() { boxOpen = false; }
-  } close;
+  const ScopeExit close([]() noexcept { boxOpen = false; });
   try {
     try {
       throw;
@@ -54,6 +47,9 @@ void ShowCurrentException() noexcept {
   }
 }
 
-TErrorBoxHook SetErrorBoxHook(TErrorBoxHook hook) { return std::exchange(Hook(), std::move(hook)); }
+TProcessHook<TErrorBoxSignature>& ErrorBoxHook() {
+  static TProcessHook<TErrorBoxSignature> hook;
+  return hook;
+}
 
 }  // namespace zarn

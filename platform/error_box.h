@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "platform/process_hook.h"
 
 namespace zarn {
 
@@ -14,10 +15,9 @@ void ShowErrorBox(const std::string& ansiMessage);
 // from whichever window or callback, the next failure shows none.
 void ShowCurrentException() noexcept;
 
-// Messages go to hook instead of the modal box while one is set, so that
-// tests never block; an empty hook restores the box. Returns the hook it
-// replaces.
-using TErrorBoxHook = std::function<void(const std::string& ansiMessage)>;
-TErrorBoxHook SetErrorBoxHook(TErrorBoxHook hook);
+// While set, messages go to the hook instead of the modal box, so that tests
+// never block.
+using TErrorBoxSignature = void(const std::string& ansiMessage);
+TProcessHook<TErrorBoxSignature>& ErrorBoxHook();
 
 }  // namespace zarn

@@ -27,13 +27,8 @@ void RegisterWindowClass(WNDPROC procedure) {
   }();
 }
 
-TArmTimerHook& ArmHook() {
-  static TArmTimerHook hook;
-  return hook;
-}
-
 UINT_PTR ArmTimer(HWND window, UINT_PTR id, UINT milliseconds) {
-  if (ArmHook()) return ArmHook()(window, id, milliseconds);
+  if (const auto& hook = ArmTimerHook()) return hook(window, id, milliseconds);
   return SetTimer(window, id, milliseconds, nullptr);
 }
 
@@ -83,7 +78,10 @@ void Win32Timer::Tick() {
   }
 }
 
-TArmTimerHook SetArmTimerHook(TArmTimerHook hook) { return std::exchange(ArmHook(), std::move(hook)); }
+TProcessHook<TArmTimerSignature>& ArmTimerHook() {
+  static TProcessHook<TArmTimerSignature> hook;
+  return hook;
+}
 
 LRESULT CALLBACK Win32Timer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kTimerId) {

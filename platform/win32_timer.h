@@ -7,6 +7,7 @@
 
 #include "engine/system.h"
 #include "platform/win32_handle.h"
+#include "platform/process_hook.h"
 
 namespace zarn {
 
@@ -42,10 +43,9 @@ class Win32Timer : public ITimer {
   UniqueWindow FWindow;
 };
 
-// SetTimer for every Win32Timer; while a hook is set the hook takes the call
-// and gives the result (tests make the system refuse a timer). Returns the
-// hook it replaces; an empty hook restores the system's call.
-using TArmTimerHook = std::function<UINT_PTR(HWND window, UINT_PTR id, UINT milliseconds)>;
-TArmTimerHook SetArmTimerHook(TArmTimerHook hook);
+// SetTimer for every Win32Timer; while set, the hook takes the call and
+// gives the result (tests make the system refuse a timer).
+using TArmTimerSignature = UINT_PTR(HWND window, UINT_PTR id, UINT milliseconds);
+TProcessHook<TArmTimerSignature>& ArmTimerHook();
 
 }  // namespace zarn

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include "platform/process_hook.h"
 
 namespace zarn {
 
@@ -84,14 +85,13 @@ static_assert(offsetof(TNotifyIconBalloonData, hWnd) == (kWideHandles ? 8 : 4) &
 // call instead and gives the result (tests record what is sent).
 BOOL ShellNotifyIcon(DWORD message, TNotifyIconData& data);
 
-using TShellNotifyHook = std::function<BOOL(DWORD message, const TNotifyIconData& data)>;
-// Returns the hook it replaces; an empty hook restores the shell.
-TShellNotifyHook SetShellNotifyHook(TShellNotifyHook hook);
+using TShellNotifySignature = BOOL(DWORD message, const TNotifyIconData& data);
+TProcessHook<TShellNotifySignature>& ShellNotifyHook();
 
 // The same seam for the balloon's record, with a hook of its own.
 BOOL ShellNotifyIcon(DWORD message, TNotifyIconBalloonData& data);
 
-using TShellBalloonHook = std::function<BOOL(DWORD message, const TNotifyIconBalloonData& data)>;
-TShellBalloonHook SetShellBalloonHook(TShellBalloonHook hook);
+using TShellBalloonSignature = BOOL(DWORD message, const TNotifyIconBalloonData& data);
+TProcessHook<TShellBalloonSignature>& ShellBalloonHook();
 
 }  // namespace zarn

@@ -23,28 +23,6 @@ constexpr char kRefusedLine[] = "\tfailure balloon not shown: the shell refused 
 // "failN" fail with result N, the others succeed; balloons are recorded.
 class MainBalloonTest : public MainFormTest {
  protected:
-  void SetUp() override {
-    MainFormTest::SetUp();
-    FIconShell = SetShellNotifyHook([this](DWORD message, const TNotifyIconData& data) {
-      iconRecords.push_back({message, data.uFlags});
-      return TRUE;
-    });
-    FBalloonShell = SetShellBalloonHook([this](DWORD message, const TNotifyIconBalloonData& data) {
-      EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), message);
-      balloons.push_back(data);
-      return refuseBalloons ? FALSE : TRUE;
-    });
-    FLauncher = SetShellRunHook([](const std::string&, const std::string& parameters, const std::string&, int) {
-      return parameters.starts_with("fail") ? std::stoi(parameters.substr(4)) : 42;
-    });
-  }
-  void TearDown() override {
-    MainFormTest::TearDown();
-    SetShellRunHook(FLauncher);
-    SetShellBalloonHook(FBalloonShell);
-    SetShellNotifyHook(FIconShell);
-  }
-
   // Starts the scheduler inside the checking seconds; its first tick checks
   // the current minute at once.
   void StartAndCheck(TMainForm& form) {
@@ -77,9 +55,21 @@ class MainBalloonTest : public MainFormTest {
   bool refuseBalloons = false;
 
  private:
-  TShellNotifyHook FIconShell;
-  TShellBalloonHook FBalloonShell;
-  TShellRunHook FLauncher;
+  THookInstall<TShellNotifySignature> FIconShell =
+      InstallHook(ShellNotifyHook(), [this](DWORD message, const TNotifyIconData& data) {
+        iconRecords.push_back({message, data.uFlags});
+        return TRUE;
+      });
+  THookInstall<TShellBalloonSignature> FBalloonShell =
+      InstallHook(ShellBalloonHook(), [this](DWORD message, const TNotifyIconBalloonData& data) {
+        EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), message);
+        balloons.push_back(data);
+        return refuseBalloons ? FALSE : TRUE;
+      });
+  THookInstall<TShellRunSignature> FLauncher =
+      InstallHook(ShellRunHook(), [](const std::string&, const std::string& parameters, const std::string&, int) {
+        return parameters.starts_with("fail") ? std::stoi(parameters.substr(4)) : 42;
+      });
 };
 
 TEST_F(MainBalloonTest, OneBalloonPerCheckNamesTheFirstFailureAndItsClickShowsItsRow) {

@@ -132,7 +132,6 @@ EchoAssociations::~EchoAssociations() {
 }
 
 void MainFormTest::SetUp() {
-  SetErrorBoxHook([this](const std::string& message) { errorBoxes.push_back(message); });
   RemoveSettings();
   echoFile = folder / "echo.txt";
   echoProgram = GetAppDir() + "param_echo.exe";
@@ -142,7 +141,6 @@ void MainFormTest::SetUp() {
 void MainFormTest::TearDown() {
   FForm.reset();
   Pump();
-  SetErrorBoxHook(nullptr);
   EXPECT_EQ(std::vector<std::string>{}, errorBoxes) << "messages shown in the error box";
   RemoveSettings();
 }

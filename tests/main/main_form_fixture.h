@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_box.h"
 #include "platform/temp_folder_fixture.h"
 #include "ui/main.h"
 
@@ -48,12 +49,15 @@ class MainFormTest : public testing::Test {
   void Choose(const TMenuItem* item);
   std::string Title() const;
 
+  // Messages shown in the error box; captured from the fixture's making on.
   std::vector<std::string> errorBoxes;
   wintest::TempFolder folder;
   std::string echoFile;
   std::string echoProgram;
 
  private:
+  THookInstall<TErrorBoxSignature> FErrorBoxCapture =
+      InstallHook(ErrorBoxHook(), [this](const std::string& message) { errorBoxes.push_back(message); });
   std::unique_ptr<TMainForm> FForm;
   std::string FLogFile;
   size_t FLogSizeAtOpen = 0;

@@ -35,16 +35,17 @@ TEST_F(MainLaunchTest, AWindowClosedWhileTheSelectedTaskLaunchesIsLeftAlone) {
   TMainForm& form = Open({schedule});
   const HWND window = form.Handle();
   std::vector<std::string> launched;
-  const TShellRunHook shell = SetShellRunHook([&](const std::string&, const std::string& parameters,
-                                                  const std::string&, int) {
-    launched.push_back(parameters);
-    // The shell's own message loop delivers a close meanwhile.
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    Pump();
-    return 42;
-  });
-  Choose(form.FileExecuteCurrentTaskItem);
-  SetShellRunHook(shell);
+  {
+    const auto shell = InstallHook(ShellRunHook(), [&](const std::string&, const std::string& parameters,
+                                                      const std::string&, int) {
+      launched.push_back(parameters);
+      // The shell's own message loop delivers a close meanwhile.
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      Pump();
+      return 42;
+    });
+    Choose(form.FileExecuteCurrentTaskItem);
+  }
 
   EXPECT_EQ(std::vector<std::string>{"ran"}, launched);
   EXPECT_FALSE(IsWindow(window));

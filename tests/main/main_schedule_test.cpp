@@ -160,10 +160,12 @@ TEST_F(MainScheduleTest, AClickOnStartLeavesTheFocusOnTheGridSoSpaceDoesNotStopI
 TEST_F(MainScheduleTest, AStartWhoseTipTheShellRefusesIsReportedAndTheCursorComesBack) {
   const std::string schedule = Schedule("refused.xml", {{"one"}});
   TMainForm& form = Open({schedule});
-  const TShellNotifyHook shell = SetShellNotifyHook(
-      [](DWORD message, const TNotifyIconData&) { return message == NIM_MODIFY ? FALSE : TRUE; });
-  SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
-  SetShellNotifyHook(shell);
+  {
+    const auto shell = InstallHook(ShellNotifyHook(), [](DWORD message, const TNotifyIconData&) {
+      return message == NIM_MODIFY ? FALSE : TRUE;
+    });
+    SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
+  }
 
   EXPECT_EQ((std::vector<std::string>{Ansi(L"タスクトレイにアイコンを登録できません。")}), errorBoxes);
   errorBoxes.clear();

@@ -171,13 +171,13 @@ TEST_F(MainSettingsTest, SettingsThatCannotBeWrittenAtTheEndOfTheSessionAreLogge
 }
 
 TEST_F(MainSettingsTest, AWindowWhoseIconTheShellRefusesFailsToOpenAndWritesNothing) {
-  const TShellNotifyHook shell =
-      SetShellNotifyHook([](DWORD message, const TNotifyIconData&) { return message == NIM_ADD ? FALSE : TRUE; });
   {
+    const auto shell = InstallHook(ShellNotifyHook(), [](DWORD message, const TNotifyIconData&) {
+      return message == NIM_ADD ? FALSE : TRUE;
+    });
     TMainForm form({});
     EXPECT_THROW(form.Create(false), ENotifyIconError);
   }
-  SetShellNotifyHook(shell);
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SettingsFileName().c_str()));
 }
 

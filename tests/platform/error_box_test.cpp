@@ -38,7 +38,7 @@ TEST_P(ErrorBoxTest, AFailureWhileABoxIsOpenOpensNoSecondAndTheNextAfterItDoes) 
   std::vector<std::string> boxes;
   bool failedUnderTheBox = false;
   size_t boxesWhileOpen = 0;
-  const TErrorBoxHook previous = SetErrorBoxHook([&](const std::string& text) {
+  const auto capture = InstallHook(ErrorBoxHook(), [&](const std::string& text) {
     boxes.push_back(text);
     if (boxes.size() > 1) return;
     failedUnderTheBox = GetParam().failUnderTheBox();
@@ -46,7 +46,6 @@ TEST_P(ErrorBoxTest, AFailureWhileABoxIsOpenOpensNoSecondAndTheNextAfterItDoes) 
   });
   FailAtABoundary("a window's handler failed");
   FailAtABoundary("failed after the box was closed");
-  SetErrorBoxHook(previous);
 
   EXPECT_TRUE(failedUnderTheBox) << "the failure under the box (the timer waited up to 5 s for two ticks)";
   EXPECT_EQ(1u, boxesWhileOpen);
@@ -76,13 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ErrorBox, AHookThatFailsLeavesTheNextFailureShown) {
   std::vector<std::string> boxes;
-  const TErrorBoxHook previous = SetErrorBoxHook([&](const std::string& text) {
+  const auto capture = InstallHook(ErrorBoxHook(), [&](const std::string& text) {
     boxes.push_back(text);
     if (boxes.size() == 1) throw std::runtime_error("the box could not be shown");
   });
   FailAtABoundary("first");
   FailAtABoundary("second");
-  SetErrorBoxHook(previous);
   EXPECT_EQ((std::vector<std::string>{"first", "second"}), boxes);
 }
 

@@ -11,19 +11,18 @@ namespace zarn::wintest {
 class RefusedTimers {
  public:
   RefusedTimers()
-      : FPrevious(SetArmTimerHook([this](HWND, UINT_PTR, UINT) -> UINT_PTR {
+      : FRefusing(InstallHook(ArmTimerHook(), [this](HWND, UINT_PTR, UINT) -> UINT_PTR {
           ++calls;
           SetLastError(ERROR_NOT_ENOUGH_MEMORY);
           return 0;
         })) {}
-  ~RefusedTimers() { SetArmTimerHook(FPrevious); }
   RefusedTimers(const RefusedTimers&) = delete;
   RefusedTimers& operator=(const RefusedTimers&) = delete;
 
   int calls = 0;
 
  private:
-  TArmTimerHook FPrevious;
+  THookInstall<TArmTimerSignature> FRefusing;
 };
 
 }  // namespace zarn::wintest

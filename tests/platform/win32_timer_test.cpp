@@ -110,15 +110,14 @@ INSTANTIATE_TEST_SUITE_P(Changes, Win32TimerRestartTest,
 class CapturedErrorBoxes {
  public:
   CapturedErrorBoxes()
-      : FPrevious(SetErrorBoxHook([this](const std::string& text) { messages.push_back(text); })) {}
-  ~CapturedErrorBoxes() { SetErrorBoxHook(FPrevious); }
+      : FCapture(InstallHook(ErrorBoxHook(), [this](const std::string& text) { messages.push_back(text); })) {}
   CapturedErrorBoxes(const CapturedErrorBoxes&) = delete;
   CapturedErrorBoxes& operator=(const CapturedErrorBoxes&) = delete;
 
   std::vector<std::string> messages;
 
  private:
-  TErrorBoxHook FPrevious;
+  THookInstall<TErrorBoxSignature> FCapture;
 };
 
 struct FailureCase {
@@ -159,7 +158,7 @@ TEST(Win32Timer, RepeatedFailureOpensNoSecondBoxWhileOneIsOpen) {
   int ticksWhileOpen = 0;
   size_t boxesWhileOpen = 0;
   std::vector<std::string> boxes;
-  const TErrorBoxHook previous = SetErrorBoxHook([&](const std::string& text) {
+  const auto capture = InstallHook(ErrorBoxHook(), [&](const std::string& text) {
     boxes.push_back(text);
     if (boxes.size() > 1) return;
     // A modal box's own message loop, open for three more ticks.
@@ -177,7 +176,6 @@ TEST(Win32Timer, RepeatedFailureOpensNoSecondBoxWhileOneIsOpen) {
 
   const bool shownAgain = PumpMessagesUntil([&] { return boxes.size() >= 2; }, 5000);
   timer.SetEnabled(false);
-  SetErrorBoxHook(previous);
 
   EXPECT_LE(3, ticksWhileOpen);  // checking goes on under the box
   EXPECT_EQ(1u, boxesWhileOpen);

@@ -18,6 +18,7 @@ class ActionMenuTest : public UiTest {
  protected:
   int runs = 0;
   TAction open{L"開く(&O)", {'O', FCONTROL}, [this] { ++runs; }};
+  TAction fire{L"実行", {}, [] {}};
   // After the action: items unbind from it when they go.
   UniqueMenu popup{CreatePopupMenu()};
   TMenuItems menu{popup.Get()};
@@ -25,7 +26,6 @@ class ActionMenuTest : public UiTest {
 
 TEST_F(ActionMenuTest, ABoundItemShowsTheActionsCaptionShortcutAndStateAsTheyChange) {
   TMenuItem& item = menu.Add(std::make_unique<TMenuItem>(open));
-  TAction fire{L"実行", {}, [] {}};
   menu.Add(std::make_unique<TMenuItem>(fire, TShortCut{VK_RETURN, FALT}));
   menu.Add(TMenuItem::Separator());
 

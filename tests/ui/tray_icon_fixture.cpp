@@ -58,20 +58,9 @@ void TrayIconTest::SetUp() {
   UiTest::SetUp();
   ASSERT_TRUE(TrayIconList().empty()) << "an icon outlived an earlier test";
   threadsBefore = ThreadCount();
-  SetShellNotifyHook([this](DWORD message, const TNotifyIconData& data) {
-    sent.push_back({message, data});
-    const auto result = results.find(message);
-    return result == results.end() ? TRUE : result->second;
-  });
-  SetShellBalloonHook([this](DWORD message, const TNotifyIconBalloonData& data) {
-    balloons.push_back({message, data});
-    return refuseBalloons ? FALSE : TRUE;
-  });
 }
 
 void TrayIconTest::TearDown() {
-  SetShellNotifyHook(nullptr);
-  SetShellBalloonHook(nullptr);
   EXPECT_TRUE(TrayIconList().empty()) << "icons left behind";
   EXPECT_EQ(nullptr, FindCallbackWindow()) << "the callback window outlived the icons";
   EXPECT_EQ(threadsBefore, ThreadCount()) << "click threads left behind";

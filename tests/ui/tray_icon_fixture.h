@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/TrayIcon.h"
+#include "ui/notify_icon_data.h"
 #include "ui/framework/popup_menu.h"
 #include "ui_fixture.h"
 
@@ -66,6 +67,19 @@ class TrayIconTest : public UiTest {
   bool refuseBalloons = false;
   std::vector<std::string> events;
   int threadsBefore = 0;
+
+ private:
+  THookInstall<TShellNotifySignature> FShell =
+      InstallHook(ShellNotifyHook(), [this](DWORD message, const TNotifyIconData& data) {
+        sent.push_back({message, data});
+        const auto result = results.find(message);
+        return result == results.end() ? TRUE : result->second;
+      });
+  THookInstall<TShellBalloonSignature> FBalloonShell =
+      InstallHook(ShellBalloonHook(), [this](DWORD message, const TNotifyIconBalloonData& data) {
+        balloons.push_back({message, data});
+        return refuseBalloons ? FALSE : TRUE;
+      });
 };
 
 // A picture the caller owns.

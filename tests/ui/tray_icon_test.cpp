@@ -306,7 +306,7 @@ TEST_F(TrayIconTest, ARefusedAddAfterTheTaskbarCameBackIsShownAndTheOthersStillC
   second->SetVisible(true);
   sent.clear();
   bool refusedOnce = false;
-  SetShellNotifyHook([&](DWORD message, const TNotifyIconData& data) {
+  const auto refusingOnce = InstallHook(ShellNotifyHook(), [&](DWORD message, const TNotifyIconData& data) {
     sent.push_back({message, data});
     if (message == NIM_ADD && !refusedOnce) {
       refusedOnce = true;

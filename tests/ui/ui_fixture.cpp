@@ -116,7 +116,6 @@ void UiTest::SetUp() {
   // The sort marks live until the process ends: load them before counting.
   SortMarkBitmap(true);
   SortMarkBitmap(false);
-  SetErrorBoxHook([this](const std::string& message) { errorBoxes.push_back(message); });
   FHost = &SharedHost();
   FHost->openedMenus.clear();
   FGdiObjectsBefore = GdiObjectCount();
@@ -127,7 +126,6 @@ void UiTest::TearDown() {
   // to the finished test's locals.
   FControls.clear();
   Pump();
-  SetErrorBoxHook(nullptr);
   EXPECT_EQ(std::vector<std::string>{}, errorBoxes) << "messages shown in the error box";
   if (FGdiObjectsBefore == 0) {
     static bool noted = false;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/error_box.h"
 #include "ui/framework/window.h"
 
 namespace zarn::uitest {
@@ -70,6 +71,8 @@ class UiTest : public ::testing::Test {
   std::vector<std::string> errorBoxes;
 
  private:
+  THookInstall<TErrorBoxSignature> FErrorBoxCapture =
+      InstallHook(ErrorBoxHook(), [this](const std::string& message) { errorBoxes.push_back(message); });
   TTestHost* FHost = nullptr;
   std::vector<std::unique_ptr<TWindow>> FControls;
   DWORD FGdiObjectsBefore = 0;
