@@ -46,7 +46,7 @@ std::int64_t TZarnManage::WallMs() { return ToMilliseconds(FSystem.Now()); }
 
 TDateTime TZarnManage::MomentInMinute(std::int64_t minute) {
   const TDateTime now = FSystem.Now();
-  return MinuteOf(ToMilliseconds(now)) == minute ? now : PastMinuteMoment(minute);
+  return WallMinuteOfMs(ToMilliseconds(now)) == minute ? now : PastMinuteMoment(minute);
 }
 
 void TZarnManage::CheckTasks() {
@@ -101,7 +101,7 @@ void TZarnManage::StopAfterTimerFailure(const std::exception_ptr& failure) {
 // The first check after a start. Minutes passed while stopped are not made
 // up; a clock set back while stopped is handled as if it ran.
 void TZarnManage::StartCheckingAt(std::int64_t nowMs) {
-  const std::int64_t current = MinuteOf(nowMs);
+  const std::int64_t current = WallMinuteOfMs(nowMs);
   if (!FLastCheckedMinute) {
     FLastCheckedMinute = current - 1;
     FFurthestCheckedMinute = current - 1;
@@ -151,7 +151,7 @@ void TZarnManage::CheckDueMinutes() {
 // A clock set back or a stretch given up: says so in the log, goes on from
 // the current minute and plans again.
 MinutePlan TZarnManage::FollowClockChange(const MinutePlan& plan, std::int64_t nowMs) {
-  const std::int64_t current = MinuteOf(nowMs);
+  const std::int64_t current = WallMinuteOfMs(nowMs);
   switch (plan.kind) {
     case MinutePlan::Kind::mpClockSetBack:
       Logger(Format("clock set back to %s: checking goes on from this minute.",
@@ -252,7 +252,7 @@ void TZarnManage::AimTimer() {
   // is seen within a minute instead of waiting for the old time to return.
   const std::int64_t delay =
       std::min(DelayUntilNextCheck(*FLastCheckedMinute, nowMs, kMinimumDelayMs),
-               DelayUntilNextCheck(MinuteOf(nowMs), nowMs, kMinimumDelayMs));
+               DelayUntilNextCheck(WallMinuteOfMs(nowMs), nowMs, kMinimumDelayMs));
   FAligning = false;
   // Re-enabling restarts the countdown even when the interval is unchanged.
   FTimer->SetEnabled(false);
