@@ -4,6 +4,7 @@
 #include "engine/cron_task.h"
 #include "engine/format.h"
 #include "engine/minute_plan.h"
+#include "engine/schedule_field.h"
 #include "engine/zarn_manage.h"
 
 namespace zarn {
@@ -211,6 +212,14 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
 void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
                               std::optional<std::int64_t> checkedBefore, TDateTime moment,
                               std::uint64_t run) {
+  // Each minute's field values, worked out once for all the tasks; the last
+  // is the moment the stretch is checked at.
+  std::vector<FieldValues> values;
+  values.reserve(static_cast<size_t>(last - first + 1));
+  for (std::int64_t minute = first; minute < last; ++minute) {
+    values.push_back(FieldValuesAt(PastMinuteMoment(minute)));
+  }
+  values.push_back(FieldValuesAt(moment));
   const size_t count = FTasks.size();
   const std::uint64_t generation = FTasksGeneration;
   for (size_t i = 0; i < count; ++i) {
@@ -222,14 +231,14 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
     if (from > last) continue;
     // The first minute of the stretch the task is due in, else the last one,
     // so that its trace line tells why it was skipped.
-    TDateTime askAt = moment;
+    const FieldValues* askAt = &values.back();
     for (std::int64_t minute = from; minute < last; ++minute) {
-      if (task->Matches(PastMinuteMoment(minute))) {
-        askAt = PastMinuteMoment(minute);
+      if (task->Matches(values[static_cast<size_t>(minute - first)])) {
+        askAt = &values[static_cast<size_t>(minute - first)];
         break;
       }
     }
-    if (task->IsDue(askAt)) {
+    if (task->IsDue(*askAt)) {
       FLastTask = task;
       const std::int32_t runs = task->RunCount();
       task->Execute();
