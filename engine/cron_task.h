@@ -54,8 +54,9 @@ class TCronTask {
   // --- Running ---
   // Launches the command once through the shell, counts and logs the result.
   void Execute();
-  // Whether the task is due at the minute of these values, by the rule of
-  // ScheduleSlots::Matches; at the debug level, with a trace line.
+  // Whether the task is due at the moment's minute, or at the minute of
+  // these values, by ScheduleSlots::Matches; at the debug level, with a
+  // trace line.
   bool IsDue(TDateTime moment);
   bool IsDue(const FieldValues& values);
   // Whether the moment falls in all five fields, without a trace line.
@@ -109,7 +110,8 @@ class TCronTask {
   std::span<const std::uint8_t> SlotsOf(ScheduleField field) const;
 
   TZarnManage& FManager;
-  // First, so that a check reads one cache line of a task that is not due.
+  // Beside the manager, so that a check reads one cache line of a task that
+  // is not due.
   ScheduleSlots FSlots;
   std::int32_t FRunCount = 0;
   std::int32_t FErrorCount = 0;
