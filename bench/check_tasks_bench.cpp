@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/zarn_manage.h"
 #include "fakes/fake_system.h"
@@ -9,25 +12,57 @@
 namespace zarn {
 namespace {
 
-// 10,000 tasks, none of them due, checked once after a start and then once
-// per iteration, each time after the system slept `sleepMs`.
-void CheckTenThousandTasksNoneDue(benchmark::State& state, std::int64_t sleepMs) {
-  testing::FakeSystem system;
+// 10,000 tasks, none of them due in May: any minute and hour, but never in
+// May, so every field is looked at.
+std::string NoneDueInMay() {
   std::vector<testing::TaskSpec> tasks;
   for (int i = 0; i < 10000; ++i) {
-    // Any minute and hour, but never in May: every field is looked at.
     tasks.push_back({"task" + std::to_string(i), "run.bat", "*", "*", "1-31", "1-4,6-12", "*"});
   }
-  system.PutFile("C:\\zarntab.xml", testing::ScheduleXml(tasks), 1.0);
-  TZarnManage manager(system);
-  manager.SetFileName("C:\\zarntab.xml");
-  system.SetNow(EncodeDateTime({2024, 5, 1, 12, 0, 5, 0}));
-  manager.CheckTasks();  // the first check after a start
-  for (auto _ : state) {
-    system.Sleep(sleepMs);
-    manager.CheckTasks();
+  return testing::ScheduleXml(tasks);
+}
+
+// The scheduler running the tasks, checked once after its start at noon on
+// 1 May 2024.
+class RunningScheduler {
+ public:
+  explicit RunningScheduler(const std::string& schedule) {
+    FSystem.PutFile("C:\\zarntab.xml", schedule, 1.0);
+    FManager.SetFileName("C:\\zarntab.xml");
+    FSystem.SetNow(EncodeDateTime({2024, 5, 1, 12, 0, 5, 0}));
+    FManager.CheckTasks();  // the first check after a start
   }
-  if (!system.launches.empty()) state.SkipWithError("a task was due");
+  // Whether the next check after `sleepMs` still falls in May.
+  bool InMayAfter(std::int64_t sleepMs) {
+    return DecodeDateTime(FSystem.Now() + FromMilliseconds(sleepMs)).month == 5;
+  }
+  void CheckAfter(std::int64_t sleepMs) {
+    FSystem.Sleep(sleepMs);
+    FManager.CheckTasks();
+  }
+  bool Launched() const { return !FSystem.launches.empty(); }
+
+ private:
+  testing::FakeSystem FSystem;
+  TZarnManage FManager{FSystem};
+};
+
+// Checks once per iteration, each time after the system slept `sleepMs`; a
+// run that would leave May starts again from 1 May, off the clock.
+void CheckTenThousandTasksNoneDue(benchmark::State& state, std::int64_t sleepMs) {
+  const std::string schedule = NoneDueInMay();
+  auto scheduler = std::make_unique<RunningScheduler>(schedule);
+  bool launched = false;
+  for (auto _ : state) {
+    if (!scheduler->InMayAfter(sleepMs)) {
+      state.PauseTiming();
+      launched = launched || scheduler->Launched();
+      scheduler = std::make_unique<RunningScheduler>(schedule);
+      state.ResumeTiming();
+    }
+    scheduler->CheckAfter(sleepMs);
+  }
+  if (launched || scheduler->Launched()) state.SkipWithError("a task was due");
 }
 
 // One check of 10,000 tasks of which none is due: the cost the scheduler pays

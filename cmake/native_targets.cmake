@@ -1,5 +1,7 @@
-# Engine tests: every tests/engine/*_test.cpp in one executable, with the fakes.
-file(GLOB ZARN_ENGINE_TESTS CONFIGURE_DEPENDS tests/engine/*_test.cpp tests/fakes/*.cpp)
+# Engine tests: every tests/engine/*_test.cpp and tests/base/*_test.cpp in one
+# executable, with the fakes.
+file(GLOB ZARN_ENGINE_TESTS CONFIGURE_DEPENDS tests/engine/*_test.cpp tests/base/*_test.cpp
+     tests/fakes/*.cpp)
 add_executable(engine_tests ${ZARN_ENGINE_TESTS})
 target_compile_options(engine_tests PRIVATE ${ZARN_WARNINGS})
 target_include_directories(engine_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)

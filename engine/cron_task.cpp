@@ -15,24 +15,33 @@ namespace {
 // ShellExecute's show command for every launch: SW_SHOW.
 constexpr int kShowCommand = 5;
 
-// Whether `value` is set in `slots`, whose first slot is the value `low`.
-template <size_t N>
-bool SlotIsSet(const std::array<std::uint8_t, N>& slots, std::uint16_t low,
-               std::uint16_t value) {
-  return value >= low && value - low < static_cast<int>(N) && slots[value - low] != 0;
-}
-
 // "label" + "%d:%s " for every value from low up, e.g. "arMonth:1:Y 2:N ...".
-template <size_t N>
-std::string SlotLine(const char* label, const std::array<std::uint8_t, N>& slots, int low) {
-  std::string line = label;
-  for (size_t i = 0; i < N; ++i) {
-    line += Format("%d:%s ", low + static_cast<int>(i), BoolToYN(slots[i] != 0).c_str());
+std::string SlotLine(const FieldInfo& info, std::span<const std::uint8_t> slots) {
+  std::string line = std::string(info.slotsName) + ":";
+  for (size_t i = 0; i < slots.size(); ++i) {
+    line += Format("%d:%s ", info.low + static_cast<int>(i), BoolToYN(slots[i] != 0).c_str());
   }
   return line;
 }
 
+// The slot dump's order, that of the slot arrays in the design's class.
+constexpr ScheduleField kDumpOrder[] = {ScheduleField::sfMinute, ScheduleField::sfDayOfMonth,
+                                        ScheduleField::sfHour, ScheduleField::sfMonth,
+                                        ScheduleField::sfDayOfWeek};
+
+constexpr std::string TTaskTexts::*kFieldTexts[] = {&TTaskTexts::minute, &TTaskTexts::hour,
+                                                    &TTaskTexts::dayOfMonth, &TTaskTexts::month,
+                                                    &TTaskTexts::dayOfWeek};
+
 }  // namespace
+
+std::string& TTaskTexts::Field(ScheduleField field) {
+  return this->*kFieldTexts[static_cast<size_t>(field)];
+}
+
+const std::string& TTaskTexts::Field(ScheduleField field) const {
+  return this->*kFieldTexts[static_cast<size_t>(field)];
+}
 
 TCronTask::TCronTask(TZarnManage& manager) : FManager(manager) {}
 
@@ -47,24 +56,26 @@ void TCronTask::SetCommand(const std::string& text) {
 
 void TCronTask::SetDefaultDir(const std::string& text) { FTexts.defaultDir = text; }
 
-void TCronTask::SetMinute(const std::string& text) {
-  FTexts.minute = ReadField(text, ScheduleField::sfMinute, arMinute);
-}
-
-void TCronTask::SetHour(const std::string& text) {
-  FTexts.hour = ReadField(text, ScheduleField::sfHour, arHour);
-}
-
+void TCronTask::SetMinute(const std::string& text) { SetField(ScheduleField::sfMinute, text); }
+void TCronTask::SetHour(const std::string& text) { SetField(ScheduleField::sfHour, text); }
 void TCronTask::SetDayOfMonth(const std::string& text) {
-  FTexts.dayOfMonth = ReadField(text, ScheduleField::sfDayOfMonth, arDayOfMonth);
+  SetField(ScheduleField::sfDayOfMonth, text);
 }
-
-void TCronTask::SetMonth(const std::string& text) {
-  FTexts.month = ReadField(text, ScheduleField::sfMonth, arMonth);
-}
-
+void TCronTask::SetMonth(const std::string& text) { SetField(ScheduleField::sfMonth, text); }
 void TCronTask::SetDayOfWeek(const std::string& text) {
-  FTexts.dayOfWeek = ReadField(text, ScheduleField::sfDayOfWeek, arDayOfWeek);
+  SetField(ScheduleField::sfDayOfWeek, text);
+}
+
+void TCronTask::SetField(ScheduleField field, const std::string& text) {
+  const FieldInfo& info = InfoOf(field);
+  const std::span<std::uint8_t> slots = SlotsOf(field);
+  FTexts.Field(field) = ReadField(text, field, slots);
+  std::uint64_t mask = 0;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] != 0) mask |= std::uint64_t{1} << (info.low + static_cast<int>(i));
+  }
+  FSlots.SetMask(field, mask);
+  FSlots.followsTheClock = zarn::FollowsTheClock(FTexts.minute, FTexts.hour);
 }
 
 void TCronTask::SetTexts(const TTaskTexts& texts) {
@@ -108,40 +119,7 @@ void TCronTask::Execute() {
   }
 }
 
-std::string TCronTask::GetResultText() const {
-  switch (FResultCode) {
-    case 0:
-      return "The operating system is out of memory or resources.";
-    case 2:
-      return "The specified file was not found.";
-    case 3:
-      return "The specified path was not found.";
-    case 5:
-      return "The operating system denied access to the specified file.";
-    case 8:
-      return "There was not enough memory to complete the operation.";
-    case 11:
-      return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
-    case 26:
-      return "A sharing violation occurred.";
-    case 27:
-      return "The filename association is incomplete or invalid.";
-    case 28:
-      return "The DDE transaction could not be completed because the request timed out.";
-    case 29:
-      return "The DDE transaction failed.";
-    case 30:
-      return "The DDE transaction could not be completed because other DDE transactions were "
-             "being processed.";
-    case 31:
-      return "There is no application associated with the given filename extension.";
-    case 32:
-      return "The specified dynamic-link library was not found.";
-    default:
-      if (ShellSucceeded(FResultCode)) return Format("OK, executed. return code #%d.", FResultCode);
-      return Format("Some error occured. #%d", FResultCode);
-  }
-}
+std::string TCronTask::GetResultText() const { return ShellResultLogText(FResultCode); }
 
 void TCronTask::LogResultText() {
   // Joined directly rather than formatted, so that a text holding a zero byte
@@ -149,37 +127,25 @@ void TCronTask::LogResultText() {
   Manager().Logger(FTexts.name + "\t" + FResultText);
 }
 
-bool TCronTask::Matches(TDateTime moment) const {
-  const DateTimeParts parts = DecodeDateTime(moment);
-  return IsMinute(static_cast<std::uint16_t>(parts.minute)) &&
-         IsHour(static_cast<std::uint16_t>(parts.hour)) &&
-         IsDayOfMonth(static_cast<std::uint16_t>(parts.day)) &&
-         IsMonth(static_cast<std::uint16_t>(parts.month)) &&
-         IsDayOfWeek(static_cast<std::uint16_t>(zarn::DayOfWeek(moment)));
-}
-
-bool TCronTask::FollowsTheClock() const {
-  return zarn::FollowsTheClock(FTexts.minute, FTexts.hour);
-}
+bool TCronTask::Matches(TDateTime moment) const { return Matches(FieldValuesAt(moment)); }
 
 bool TCronTask::IsDue(TDateTime moment) {
   try {
-    const DateTimeParts parts = DecodeDateTime(moment);
-    const auto minute = static_cast<std::uint16_t>(parts.minute);
-    const auto hour = static_cast<std::uint16_t>(parts.hour);
-    const auto day = static_cast<std::uint16_t>(parts.day);
-    const auto month = static_cast<std::uint16_t>(parts.month);
-    const auto weekday = static_cast<std::uint16_t>(zarn::DayOfWeek(moment));  // 0 = Sunday
+    return IsDue(FieldValuesAt(moment));
+  } catch (...) {
+    return false;
+  }
+}
 
-    const bool due = IsMinute(minute) && IsHour(hour) && IsDayOfMonth(day) && IsMonth(month) &&
-                     IsDayOfWeek(weekday);
-
+bool TCronTask::IsDue(const FieldValues& values) {
+  try {
+    const bool due = Matches(values);
     if (Manager().LogLevel() == llDebug) {
-      const std::string trace = " Minute:" + BoolToYN(IsMinute(minute)) +
-                                " Hour:" + BoolToYN(IsHour(hour)) +
-                                " DayOfMonth:" + BoolToYN(IsDayOfMonth(day)) +
-                                " Month:" + BoolToYN(IsMonth(month)) +
-                                " DayOfWeek:" + BoolToYN(IsDayOfWeek(weekday));
+      std::string trace;
+      for (const FieldInfo& info : kScheduleFields) {
+        trace += std::string(" ") + info.traceName + ":" +
+                 BoolToYN(FSlots.Has(info.field, values[info.field]));
+      }
       FResultText = (due ? "NOW IS THE TIME. " : "Skipped. ") + trace + ".";
       LogResultText();
     }
@@ -192,28 +158,48 @@ bool TCronTask::IsDue(TDateTime moment) {
 }
 
 void TCronTask::DumpSlots() {
-  FResultText = SlotLine("arMinute:", arMinute, 0);
-  LogResultText();
-  FResultText = SlotLine("arDayOfMonth:", arDayOfMonth, 1);
-  LogResultText();
-  FResultText = SlotLine("arHour:", arHour, 0);
-  LogResultText();
-  FResultText = SlotLine("arMonth:", arMonth, 1);
-  LogResultText();
-  FResultText = SlotLine("arDayOfWeek:", arDayOfWeek, 0);
-  LogResultText();
+  for (const ScheduleField field : kDumpOrder) {
+    FResultText = SlotLine(InfoOf(field), SlotsOf(field));
+    LogResultText();
+  }
 }
 
 // --- Slots ---
 
-bool TCronTask::IsMinute(std::uint16_t value) const { return SlotIsSet(arMinute, 0, value); }
-bool TCronTask::IsHour(std::uint16_t value) const { return SlotIsSet(arHour, 0, value); }
-bool TCronTask::IsDayOfMonth(std::uint16_t value) const {
-  return SlotIsSet(arDayOfMonth, 1, value);
+std::span<std::uint8_t> TCronTask::SlotsOf(ScheduleField field) {
+  switch (field) {
+    case ScheduleField::sfMinute:
+      return arMinute;
+    case ScheduleField::sfHour:
+      return arHour;
+    case ScheduleField::sfDayOfMonth:
+      return arDayOfMonth;
+    case ScheduleField::sfMonth:
+      return arMonth;
+    case ScheduleField::sfDayOfWeek:
+      return arDayOfWeek;
+  }
+  return {};
 }
-bool TCronTask::IsMonth(std::uint16_t value) const { return SlotIsSet(arMonth, 1, value); }
+
+std::span<const std::uint8_t> TCronTask::SlotsOf(ScheduleField field) const {
+  return const_cast<TCronTask&>(*this).SlotsOf(field);
+}
+
+bool TCronTask::IsSet(ScheduleField field, int value) const {
+  const std::span<const std::uint8_t> slots = SlotsOf(field);
+  const int index = value - InfoOf(field).low;
+  return index >= 0 && index < static_cast<int>(slots.size()) && slots[index] != 0;
+}
+
+bool TCronTask::IsMinute(std::uint16_t value) const { return IsSet(ScheduleField::sfMinute, value); }
+bool TCronTask::IsHour(std::uint16_t value) const { return IsSet(ScheduleField::sfHour, value); }
+bool TCronTask::IsDayOfMonth(std::uint16_t value) const {
+  return IsSet(ScheduleField::sfDayOfMonth, value);
+}
+bool TCronTask::IsMonth(std::uint16_t value) const { return IsSet(ScheduleField::sfMonth, value); }
 bool TCronTask::IsDayOfWeek(std::uint16_t value) const {
-  return SlotIsSet(arDayOfWeek, 0, value);
+  return IsSet(ScheduleField::sfDayOfWeek, value);
 }
 
 }  // namespace zarn

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/date_time.h"
+#include "engine/schedule_field.h"
+#include "engine/schedule_slots.h"
 
 namespace zarn {
 
@@ -21,6 +24,10 @@ struct TTaskTexts {
   std::string dayOfMonth;
   std::string month;
   std::string dayOfWeek;
+
+  // The text of one of the five schedule fields.
+  std::string& Field(ScheduleField field);
+  const std::string& Field(ScheduleField field) const;
 };
 
 // One scheduled job: its texts from the schedule file, the slot arrays parsed
@@ -39,18 +46,25 @@ class TCronTask {
   void SetDayOfMonth(const std::string& text);
   void SetMonth(const std::string& text);
   void SetDayOfWeek(const std::string& text);
+  // The five above: stores the trimmed text and sets the field's slots.
+  void SetField(ScheduleField field, const std::string& text);
   // All nine through the setters above, in that order.
   void SetTexts(const TTaskTexts& texts);
 
   // --- Running ---
   // Launches the command once through the shell, counts and logs the result.
   void Execute();
+  // Whether the task is due at the moment's minute, or at the minute of
+  // these values, by ScheduleSlots::Matches; at the debug level, with a
+  // trace line.
   bool IsDue(TDateTime moment);
+  bool IsDue(const FieldValues& values);
   // Whether the moment falls in all five fields, without a trace line.
   bool Matches(TDateTime moment) const;
+  bool Matches(const FieldValues& values) const { return FSlots.Matches(values); }
   // Whether the minute or the hour field begins with "*": such a task runs
   // as the clock says even in minutes the clock repeats.
-  bool FollowsTheClock() const;
+  bool FollowsTheClock() const { return FSlots.followsTheClock; }
   std::string GetResultText() const;
   void LogResultText();
   void DumpSlots();
@@ -64,6 +78,10 @@ class TCronTask {
   bool IsDayOfMonth(std::uint16_t value) const;
   bool IsMonth(std::uint16_t value) const;
   bool IsDayOfWeek(std::uint16_t value) const;
+  // Whether the field's slot array sets the value.
+  bool IsSet(ScheduleField field, int value) const;
+  // The five slot arrays as bits, kept by the setters.
+  const ScheduleSlots& Slots() const { return FSlots; }
 
   // --- Read access ---
   TZarnManage& Manager() const { return FManager; }
@@ -82,16 +100,26 @@ class TCronTask {
   const std::string& DayOfMonth() const { return FTexts.dayOfMonth; }
   const std::string& Month() const { return FTexts.month; }
   const std::string& DayOfWeek() const { return FTexts.dayOfWeek; }
+  const std::string& FieldText(ScheduleField field) const { return FTexts.Field(field); }
 
  private:
+  template <ScheduleField Field>
+  using SlotArray = std::array<std::uint8_t, InfoOf(Field).SlotCount()>;
+
+  std::span<std::uint8_t> SlotsOf(ScheduleField field);
+  std::span<const std::uint8_t> SlotsOf(ScheduleField field) const;
+
   TZarnManage& FManager;
+  // Beside the manager, so that a check reads one cache line of a task that
+  // is not due.
+  ScheduleSlots FSlots;
   std::int32_t FRunCount = 0;
   std::int32_t FErrorCount = 0;
-  std::array<std::uint8_t, 60> arMinute{};      // 0..59
-  std::array<std::uint8_t, 31> arDayOfMonth{};  // 1..31
-  std::array<std::uint8_t, 24> arHour{};        // 0..23
-  std::array<std::uint8_t, 12> arMonth{};       // 1..12
-  std::array<std::uint8_t, 7> arDayOfWeek{};    // 0 (Sunday)..6
+  SlotArray<ScheduleField::sfMinute> arMinute{};
+  SlotArray<ScheduleField::sfDayOfMonth> arDayOfMonth{};
+  SlotArray<ScheduleField::sfHour> arHour{};
+  SlotArray<ScheduleField::sfMonth> arMonth{};
+  SlotArray<ScheduleField::sfDayOfWeek> arDayOfWeek{};
   std::int32_t FResultCode = 0;
   TDateTime FLastRun = 0;
   std::string FResultText;

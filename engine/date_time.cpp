@@ -6,36 +6,47 @@
 namespace zarn {
 namespace {
 
-// 1 January 1970 as a day number of this form.
-constexpr std::int64_t kUnixEpochDay = 25569;
 // Years 1 to 9999, the range the date-time form covers.
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958465.99999;
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's method).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+struct CivilDate {
+  int year;
+  int month;
+  int day;
+};
+
+// Days since 1 March of year 0 (H. Hinnant's method): counting from March
+// puts the leap day at the end of the year.
+constexpr std::int64_t DaysSinceMarchOfYear0(std::int64_t year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const std::int64_t era = FloorDiv(year, 400);
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra;
 }
 
-void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
+constexpr std::int64_t kEpochSinceMarchOfYear0 = DaysSinceMarchOfYear0(1899, 12, 30);
+
+CivilDate DateOfDayNumber(std::int64_t dayNumber) {
+  const std::int64_t days = dayNumber + kEpochSinceMarchOfYear0;
+  const std::int64_t era = FloorDiv(days, 146097);
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+  const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return {year, month, day};
 }
 
-// 0 to 6 for a count of days since some Sunday, negative counts included.
-int WeekdayAfterSunday(std::int64_t days) { return static_cast<int>(days - 7 * FloorDiv(days, 7)); }
+// Day 0, 30 December 1899, was a Saturday.
+int WeekdayOfDayNumber(std::int64_t dayNumber) {
+  return static_cast<int>(dayNumber + 6 - 7 * FloorDiv(dayNumber + 6, 7));
+}
 
 }  // namespace
 
@@ -47,21 +58,26 @@ std::int64_t ToMilliseconds(TDateTime value) {
   return std::llround(value * static_cast<double>(kMsPerDay));
 }
 
+std::int64_t DayNumberOf(int year, int month, int day) {
+  return DaysSinceMarchOfYear0(year, month, day) - kEpochSinceMarchOfYear0;
+}
+
 TDateTime EncodeDateTime(const DateTimeParts& p) {
-  const std::int64_t day =
-      DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) +
-      kUnixEpochDay;
   const double time =
       ((p.hour * 60.0 + p.minute) * 60.0 + p.second) * 1000.0 + p.millisecond;
-  return static_cast<double>(day) + time / static_cast<double>(kMsPerDay);
+  return static_cast<double>(DayNumberOf(p.year, p.month, p.day)) +
+         time / static_cast<double>(kMsPerDay);
 }
 
 DateTimeParts DecodeDateTime(TDateTime value) {
   const std::int64_t total = ToMilliseconds(value);
   const std::int64_t day = FloorDiv(total, kMsPerDay);
   std::int64_t ms = total - day * kMsPerDay;
+  const CivilDate date = DateOfDayNumber(day);
   DateTimeParts parts;
-  CivilFromDays(day - kUnixEpochDay, parts.year, parts.month, parts.day);
+  parts.year = date.year;
+  parts.month = date.month;
+  parts.day = date.day;
   parts.millisecond = static_cast<int>(ms % 1000);
   ms /= 1000;
   parts.second = static_cast<int>(ms % 60);
@@ -72,8 +88,7 @@ DateTimeParts DecodeDateTime(TDateTime value) {
 }
 
 int DayOfWeek(TDateTime value) {
-  // Day 0, 30 December 1899, was a Saturday.
-  return WeekdayAfterSunday(FloorDiv(ToMilliseconds(value), kMsPerDay) + 6);
+  return WeekdayOfDayNumber(FloorDiv(ToMilliseconds(value), kMsPerDay));
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -85,9 +100,42 @@ int DaysInMonth(int year, int month) {
 }
 
 int WeekdayOf(int year, int month, int day) {
-  // 1 January 1970 was a Thursday.
-  return WeekdayAfterSunday(
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + 4);
+  return WeekdayOfDayNumber(DayNumberOf(year, month, day));
+}
+
+std::int64_t WallMinuteOf(int year, int month, int day, int hour, int minute) {
+  return DayNumberOf(year, month, day) * kMinutesPerDay + hour * 60 + minute;
+}
+
+std::int64_t WallMinuteOf(const CalendarMinute& t) {
+  return WallMinuteOf(t.year, t.month, t.day, t.hour, t.minute);
+}
+
+std::int64_t WallMinuteOfMs(std::int64_t wallMs) { return FloorDiv(wallMs, kMsPerMinute); }
+
+CalendarMinute CalendarOfWallMinute(std::int64_t wall) {
+  const std::int64_t dayNumber = FloorDiv(wall, kMinutesPerDay);
+  const std::int64_t minuteOfDay = wall - dayNumber * kMinutesPerDay;
+  const CivilDate date = DateOfDayNumber(dayNumber);
+  return {date.year, date.month, date.day, static_cast<int>(minuteOfDay / 60),
+          static_cast<int>(minuteOfDay % 60)};
+}
+
+int YearOfWallMinute(std::int64_t wall) { return CalendarOfWallMinute(wall).year; }
+
+CalendarMinute MinuteAtOrAfter(TDateTime moment) {
+  DateTimeParts parts = DecodeDateTime(moment);
+  if (parts.second != 0 || parts.millisecond != 0) {
+    parts.second = 0;
+    parts.millisecond = 0;
+    parts.minute += 1;
+    parts = DecodeDateTime(EncodeDateTime(parts));
+  }
+  return {parts.year, parts.month, parts.day, parts.hour, parts.minute};
+}
+
+TDateTime DateTimeOf(const CalendarMinute& minute) {
+  return EncodeDateTime({minute.year, minute.month, minute.day, minute.hour, minute.minute, 0, 0});
 }
 
 std::string FormatIsoDate(TDateTime value) {

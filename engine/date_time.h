@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@ constexpr std::int64_t kMsPerSecond = 1000;
 constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
 constexpr std::int64_t kMsPerHour = 60 * kMsPerMinute;
 constexpr std::int64_t kMsPerDay = 24 * kMsPerHour;
+constexpr std::int64_t kMinutesPerDay = 24 * 60;
+// 1 January 1970, where the system's seconds count from, as a day number.
+constexpr std::int64_t kUnixEpochDay = 25569;
 
 // Division that rounds towards minus infinity, so that moments before the
 // epoch fall into the right minute or day. `b` must be positive.
@@ -46,6 +50,34 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 // 0 = Sunday ... 6 = Saturday.
 int WeekdayOf(int year, int month, int day);
+// Whole days since the date-time epoch, negative before it.
+std::int64_t DayNumberOf(int year, int month, int day);
+
+// One minute of the local calendar, as a task's fields see it: month 1 to
+// 12, day 1 to 31, hour 0 to 23, minute 0 to 59.
+struct CalendarMinute {
+  int year = 1;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+
+  auto operator<=>(const CalendarMinute&) const = default;
+};
+
+// Wall minutes: whole minutes since the date-time epoch on the local clock,
+// the scheduler's count of minutes checked and the zone's of its changes.
+std::int64_t WallMinuteOf(int year, int month, int day, int hour, int minute);
+std::int64_t WallMinuteOf(const CalendarMinute& minute);
+// The wall minute a moment, in milliseconds since the epoch, falls in.
+std::int64_t WallMinuteOfMs(std::int64_t wallMs);
+CalendarMinute CalendarOfWallMinute(std::int64_t wall);
+int YearOfWallMinute(std::int64_t wall);
+
+// The minute at or after a moment: the moment's own minute only at second 0.
+CalendarMinute MinuteAtOrAfter(TDateTime moment);
+// The date-time at the start of the minute.
+TDateTime DateTimeOf(const CalendarMinute& minute);
 
 // "yyyy-mm-dd" of the date part.
 std::string FormatIsoDate(TDateTime value);

@@ -7,33 +7,11 @@
 #include "engine/cron_task.h"
 #include "engine/field_parser.h"
 #include "engine/format.h"
-#include "engine/next_run.h"
+#include "engine/schedule_slots.h"
 #include "engine/text_utils.h"
 
 namespace zarn {
 namespace {
-
-struct FieldInfo {
-  const char* name;
-  int low;
-  int high;
-};
-
-FieldInfo InfoOf(ScheduleField field) {
-  switch (field) {
-    case ScheduleField::sfMinute:
-      return {"minute", 0, 59};
-    case ScheduleField::sfHour:
-      return {"hour", 0, 23};
-    case ScheduleField::sfDayOfMonth:
-      return {"day of month", 1, 31};
-    case ScheduleField::sfMonth:
-      return {"month", 1, 12};
-    case ScheduleField::sfDayOfWeek:
-      return {"day of week", 0, 6};
-  }
-  return {"?", 0, -1};
-}
 
 bool HasLetter(std::string_view text) {
   return std::any_of(text.begin(), text.end(),
@@ -109,7 +87,7 @@ std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField fi
     }
   }
 
-  const FieldInfo info = InfoOf(field);
+  const FieldInfo& info = InfoOf(field);
   const ValueRange range = ExpandRange(piece);
   if (partCount == 1) {
     if (!ParseNumber(piece)) return HasBlank(piece) ? FieldCause::fcBlank : FieldCause::fcOtherSyntax;
@@ -183,22 +161,6 @@ std::string CauseText(FieldCause cause, const FieldInfo& info) {
   return "";
 }
 
-struct TaskField {
-  ScheduleField field;
-  std::uint64_t mask;
-  const std::string& text;
-};
-
-std::array<TaskField, 5> FieldsOf(const TTaskTexts& texts, const ScheduleSlots& slots) {
-  return {{
-      {ScheduleField::sfMinute, slots.minutes, texts.minute},
-      {ScheduleField::sfHour, slots.hours, texts.hour},
-      {ScheduleField::sfDayOfMonth, slots.days, texts.dayOfMonth},
-      {ScheduleField::sfMonth, slots.months, texts.month},
-      {ScheduleField::sfDayOfWeek, slots.weekdays, texts.dayOfWeek},
-  }};
-}
-
 // Whether some set day exists in some set month (29 February in leap years).
 bool SomeDateOccurs(const ScheduleSlots& slots) {
   for (int month = 1; month <= 12; ++month) {
@@ -241,10 +203,11 @@ std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
 
 std::vector<NeverReason> NeverDueReasons(const TTaskTexts& texts, const ScheduleSlots& slots) {
   std::vector<NeverReason> reasons;
-  for (const TaskField& f : FieldsOf(texts, slots)) {
-    if (f.mask != 0) continue;
+  for (const FieldInfo& info : kScheduleFields) {
+    if (slots.Mask(info.field) != 0) continue;
+    const std::string& text = texts.Field(info.field);
     reasons.push_back(EmptyField{
-        f.field, f.text, ClassifyField(f.text, f.field, 0).value_or(FieldCause::fcOtherSyntax)});
+        info.field, text, ClassifyField(text, info.field, 0).value_or(FieldCause::fcOtherSyntax)});
   }
   if (slots.days != 0 && slots.months != 0 && !SomeDateOccurs(slots)) {
     reasons.push_back(
@@ -259,18 +222,19 @@ std::vector<MisreadField> MisreadFields(const TCronTask& task) {
 
 std::vector<MisreadField> MisreadFields(const TTaskTexts& texts, const ScheduleSlots& slots) {
   std::vector<MisreadField> misread;
-  for (const TaskField& f : FieldsOf(texts, slots)) {
-    if (f.mask == 0) continue;
-    const std::optional<FieldCause> cause = ClassifyField(f.text, f.field, f.mask);
+  for (const FieldInfo& info : kScheduleFields) {
+    const std::uint64_t mask = slots.Mask(info.field);
+    if (mask == 0) continue;
+    const std::string& text = texts.Field(info.field);
+    const std::optional<FieldCause> cause = ClassifyField(text, info.field, mask);
     if (!cause) continue;
-    const FieldInfo info = InfoOf(f.field);
-    misread.push_back({f.field, f.text, ValuesText(f.mask, info.low, info.high), *cause});
+    misread.push_back({info.field, text, ValuesText(mask, info.low, info.high), *cause});
   }
   return misread;
 }
 
 std::string DescribeMisread(const MisreadField& misread) {
-  const FieldInfo info = InfoOf(misread.field);
+  const FieldInfo& info = InfoOf(misread.field);
   return std::string(info.name) + " \"" + misread.text + "\" is read as \"" + misread.readAs +
          "\" (" + CauseText(misread.cause, info) + ")";
 }
@@ -288,7 +252,7 @@ std::string TaskFieldNote(const TCronTask& task) {
 
 std::string DescribeReason(const NeverReason& reason) {
   if (const auto* empty = std::get_if<EmptyField>(&reason)) {
-    const FieldInfo info = InfoOf(empty->field);
+    const FieldInfo& info = InfoOf(empty->field);
     return std::string(info.name) + " \"" + empty->text + "\" sets no " + info.name + " (" +
            CauseText(empty->cause, info) + ")";
   }

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/schedule_field.h"
+
 namespace zarn {
 
 class TCronTask;
@@ -16,8 +18,6 @@ struct ScheduleSlots;
 // What the checker, the log and the window tell about a task's fields: why a
 // task can never be due, and which field reads as other than it seems. One
 // rule, ClassifyField, decides both.
-
-enum class ScheduleField : std::uint8_t { sfMinute, sfHour, sfDayOfMonth, sfMonth, sfDayOfWeek };
 
 // Why a field text reads as other than it looks, or sets no slot.
 enum class FieldCause : std::uint8_t {

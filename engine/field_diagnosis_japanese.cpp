@@ -38,7 +38,7 @@ std::u16string CauseInJapanese(FieldCause cause, ScheduleField field) {
     case FieldCause::fcSundayAsSeven:
       return u"日曜日は7ではなく0です";
     case FieldCause::fcOutOfRange: {
-      const FieldBounds bounds = BoundsOf(field);
+      const FieldInfo& bounds = InfoOf(field);
       return NumberText(bounds.low) + u"～" + NumberText(bounds.high) +
              u"の範囲外の値は無視されます";
     }
@@ -54,7 +54,7 @@ std::u16string CauseInJapanese(FieldCause cause, ScheduleField field) {
 
 std::u16string DescribeMisreadInJapanese(const MisreadField& misread, const ScheduleSlots& slots) {
   return FieldNameInJapanese(misread.field) + u"は" +
-         ValuesInJapanese(MaskOf(slots, misread.field), misread.field) + u"として読まれます（" +
+         ValuesInJapanese(slots.Mask(misread.field), misread.field) + u"として読まれます（" +
          CauseInJapanese(misread.cause, misread.field) + u"）";
 }
 

@@ -11,38 +11,21 @@ namespace {
 // Reads one field and gives its slots as bits, bit v for value v.
 std::uint64_t ReadMask(std::string& text, ScheduleField field) {
   std::array<std::uint8_t, 60> slots{};
-  const FieldBounds bounds = BoundsOf(field);
-  text = ReadField(text, field,
-                   std::span(slots).first(static_cast<std::size_t>(bounds.high - bounds.low + 1)));
+  const FieldInfo& info = InfoOf(field);
+  text = ReadField(text, field, std::span(slots).first(static_cast<std::size_t>(info.high - info.low + 1)));
   std::uint64_t mask = 0;
-  for (std::int32_t value = bounds.low; value <= bounds.high; ++value) {
-    if (slots[value - bounds.low] != 0) mask |= std::uint64_t{1} << value;
+  for (std::int32_t value = info.low; value <= info.high; ++value) {
+    if (slots[value - info.low] != 0) mask |= std::uint64_t{1} << value;
   }
   return mask;
 }
 
 }  // namespace
 
-FieldBounds BoundsOf(ScheduleField field) {
-  switch (field) {
-    case ScheduleField::sfMinute:
-      return {0, 59};
-    case ScheduleField::sfHour:
-      return {0, 23};
-    case ScheduleField::sfDayOfMonth:
-      return {1, 31};
-    case ScheduleField::sfMonth:
-      return {1, 12};
-    case ScheduleField::sfDayOfWeek:
-      return {0, 6};
-  }
-  return {};
-}
-
 std::string ReadField(std::string_view text, ScheduleField field, std::span<std::uint8_t> slots) {
   std::string kept = Trim(text);
-  const FieldBounds bounds = BoundsOf(field);
-  ParseField(kept, slots, bounds.low, bounds.high);
+  const FieldInfo& info = InfoOf(field);
+  ParseField(kept, slots, info.low, info.high);
   return kept;
 }
 
@@ -54,11 +37,9 @@ ScheduleFields ReadScheduleFields(const TTaskTexts& texts) {
   ScheduleFields reading{texts, {}};
   TTaskTexts& kept = reading.texts;
   ScheduleSlots& slots = reading.slots;
-  slots.minutes = ReadMask(kept.minute, ScheduleField::sfMinute);
-  slots.hours = static_cast<std::uint32_t>(ReadMask(kept.hour, ScheduleField::sfHour));
-  slots.days = static_cast<std::uint32_t>(ReadMask(kept.dayOfMonth, ScheduleField::sfDayOfMonth));
-  slots.months = static_cast<std::uint16_t>(ReadMask(kept.month, ScheduleField::sfMonth));
-  slots.weekdays = static_cast<std::uint8_t>(ReadMask(kept.dayOfWeek, ScheduleField::sfDayOfWeek));
+  for (const FieldInfo& info : kScheduleFields) {
+    slots.SetMask(info.field, ReadMask(kept.Field(info.field), info.field));
+  }
   slots.followsTheClock = FollowsTheClock(kept.minute, kept.hour);
   return reading;
 }

@@ -15,14 +15,6 @@ namespace zarn {
 // reader of texts without a task (the task dialog's preview) go through
 // here, so the two cannot disagree.
 
-// The values a field can hold: minute 0-59, hour 0-23, day of month 1-31,
-// month 1-12, day of week 0 (Sunday) to 6.
-struct FieldBounds {
-  std::int32_t low = 0;
-  std::int32_t high = -1;
-};
-FieldBounds BoundsOf(ScheduleField field);
-
 // One field as a task reads it: returns the text it keeps (trimmed) and sets
 // `slots` (slots[0] for the field's lowest value) by ParseField.
 std::string ReadField(std::string_view text, ScheduleField field, std::span<std::uint8_t> slots);

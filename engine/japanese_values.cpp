@@ -42,7 +42,7 @@ std::u16string RangeText(int first, int last, ScheduleField field) {
 }  // namespace
 
 std::u16string ValuesInJapanese(std::uint64_t mask, ScheduleField field) {
-  const FieldBounds bounds = BoundsOf(field);
+  const FieldInfo& bounds = InfoOf(field);
   std::vector<std::u16string> items;
   for (int value = bounds.low; value <= bounds.high; ++value) {
     if (((mask >> value) & 1) == 0) continue;
@@ -74,22 +74,6 @@ std::u16string ClockTimeText(int hour, int minute) {
 std::u16string NumberText(int value) {
   const std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
-}
-
-std::uint64_t MaskOf(const ScheduleSlots& slots, ScheduleField field) {
-  switch (field) {
-    case ScheduleField::sfMinute:
-      return slots.minutes;
-    case ScheduleField::sfHour:
-      return slots.hours;
-    case ScheduleField::sfDayOfMonth:
-      return slots.days;
-    case ScheduleField::sfMonth:
-      return slots.months;
-    case ScheduleField::sfDayOfWeek:
-      return slots.weekdays;
-  }
-  return 0;
 }
 
 }  // namespace zarn

@@ -24,7 +24,4 @@ std::u16string ClockTimeText(int hour, int minute);
 // Decimal digits.
 std::u16string NumberText(int value);
 
-// The slots of one field, bit v for value v.
-std::uint64_t MaskOf(const ScheduleSlots& slots, ScheduleField field);
-
 }  // namespace zarn

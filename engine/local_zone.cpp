@@ -2,66 +2,27 @@
 
 #include <algorithm>
 
-#include "engine/date_time.h"
 #include "engine/system.h"
 
 namespace zarn {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-constexpr std::int64_t kMinutesPerDay = 24 * 60;
-// 1970-01-01, where the system's seconds count from, in days of the
-// date-time epoch.
-constexpr std::int64_t kUnixEpochDay = 25569;
-
-// Days since 1 March of year 0 in the proleptic Gregorian calendar.
-constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = FloorDiv(year, 400);
-  const std::int64_t yearOfEra = year - era * 400;
-  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra;
-}
-
-constexpr std::int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
+constexpr std::int64_t kUnixEpochMinute = kUnixEpochDay * kMinutesPerDay;
 
 std::int64_t WallMinuteOfUtc(std::int64_t utcSeconds, std::int32_t offsetMinutes) {
-  return FloorDiv(utcSeconds, 60) + offsetMinutes + kUnixEpochDay * kMinutesPerDay;
+  return FloorDiv(utcSeconds, 60) + offsetMinutes + kUnixEpochMinute;
 }
 
 }  // namespace
-
-std::int64_t WallMinuteOf(int year, int month, int day, int hour, int minute) {
-  return (DaysFromCivil(year, month, day) - kEpochDays) * kMinutesPerDay + hour * 60 + minute;
-}
-
-CalendarMinute CalendarOfWallMinute(std::int64_t wall) {
-  // Days since 1 March of year 0, from the date-time epoch 1899-12-30.
-  constexpr std::int64_t kEpochFromMarch0 = 693899;
-  const std::int64_t minuteOfDay = wall - FloorDiv(wall, kMinutesPerDay) * kMinutesPerDay;
-  const std::int64_t days = FloorDiv(wall, kMinutesPerDay) + kEpochFromMarch0;
-  const std::int64_t era = FloorDiv(days, 146097);
-  const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
-  const int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-  const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
-  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-  return {year, month, day, static_cast<int>(minuteOfDay / 60), static_cast<int>(minuteOfDay % 60)};
-}
-
-int YearOfWallMinute(std::int64_t wall) { return CalendarOfWallMinute(wall).year; }
 
 std::vector<ClockChange> FindClockChanges(ISystem& system, int year) {
   std::vector<ClockChange> changes;
   // Two days either side cover every offset a zone can have.
   const std::int64_t first =
-      (WallMinuteOf(year, 1, 1, 0, 0) - kUnixEpochDay * kMinutesPerDay) * 60 - 2 * kSecondsPerDay;
+      (WallMinuteOf(year, 1, 1, 0, 0) - kUnixEpochMinute) * 60 - 2 * kSecondsPerDay;
   const std::int64_t last =
-      (WallMinuteOf(year + 1, 1, 1, 0, 0) - kUnixEpochDay * kMinutesPerDay) * 60 + 2 * kSecondsPerDay;
+      (WallMinuteOf(year + 1, 1, 1, 0, 0) - kUnixEpochMinute) * 60 + 2 * kSecondsPerDay;
   std::int32_t before = system.UtcOffsetMinutes(first);
   for (std::int64_t t = first + kSecondsPerDay; t <= last; t += kSecondsPerDay) {
     const std::int32_t offset = system.UtcOffsetMinutes(t);

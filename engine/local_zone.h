@@ -1,25 +1,13 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <vector>
+
+#include "engine/date_time.h"
 
 namespace zarn {
 
 class ISystem;
-
-// One minute of the local calendar (proleptic Gregorian), as a task's fields
-// see it: month 1 to 12, day 1 to 31, hour 0 to 23, minute 0 to 59.
-struct CalendarMinute {
-  int year = 1;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-
-  auto operator<=>(const CalendarMinute&) const = default;
-};
-
 
 // A change of the local clock: at the local minute `at` (minutes since the
 // date-time epoch, as the clock read before the change) it moves by
@@ -80,11 +68,5 @@ class LocalZone {
 // The changes in one local year from the offsets the system gives: the
 // offset is sampled once a day and each change found to the second.
 std::vector<ClockChange> FindClockChanges(ISystem& system, int year);
-
-// Minutes since the date-time epoch of a local date and time, the calendar
-// minute of such a minute and its year.
-std::int64_t WallMinuteOf(int year, int month, int day, int hour, int minute);
-CalendarMinute CalendarOfWallMinute(std::int64_t wall);
-int YearOfWallMinute(std::int64_t wall);
 
 }  // namespace zarn

@@ -4,12 +4,10 @@
 
 namespace zarn {
 
-std::int64_t MinuteOf(std::int64_t wallMs) { return FloorDiv(wallMs, kMsPerMinute); }
-
 MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs) {
   MinutePlan plan;
   const std::int64_t meantFor = lastChecked + 1;
-  const std::int64_t current = MinuteOf(nowMs);
+  const std::int64_t current = WallMinuteOfMs(nowMs);
   const std::int64_t setBack = meantFor - current;
   if (setBack > kMaxSetBackMinutes) {
     plan.kind = setBack <= kMaxClockChangeMinutes ? MinutePlan::Kind::mpRepeatedStretch

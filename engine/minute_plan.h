@@ -47,8 +47,6 @@ constexpr std::int64_t kMaxSetBackMinutes = 5;
 // is taken as a fresh start.
 constexpr std::int64_t kMaxClockChangeMinutes = 3 * 60;
 
-std::int64_t MinuteOf(std::int64_t wallMs);
-
 // lastChecked: the last minute checked (minutes since the date-time epoch).
 MinutePlan PlanMinutes(std::int64_t lastChecked, std::int64_t nowMs);
 

@@ -4,7 +4,6 @@
 #include <bit>
 #include <optional>
 
-#include "engine/cron_task.h"
 #include "engine/minute_plan.h"
 
 namespace zarn {
@@ -14,10 +13,11 @@ namespace {
 // exact number of weeks).
 constexpr int kCycleYears = 400;
 
-// The smallest value >= from whose bit is set, or -1.
-int NextSet(std::uint64_t mask, int from) {
+// The smallest value >= from that the field accepts (ScheduleSlots::Has),
+// or -1.
+int NextAccepted(const ScheduleSlots& slots, ScheduleField field, int from) {
   if (from > 63) return -1;
-  const std::uint64_t rest = mask >> from;
+  const std::uint64_t rest = slots.Mask(field) >> from;
   return rest == 0 ? -1 : from + std::countr_zero(rest);
 }
 
@@ -46,48 +46,8 @@ void NextMinute(CalendarMinute& t) {
   if (++t.minute > 59) NextHour(t);
 }
 
-}  // namespace
-
-ScheduleSlots ScheduleSlots::Of(const TCronTask& task) {
-  ScheduleSlots slots;
-  for (std::uint16_t v = 0; v <= 59; ++v) {
-    if (task.IsMinute(v)) slots.minutes |= std::uint64_t{1} << v;
-  }
-  for (std::uint16_t v = 0; v <= 23; ++v) {
-    if (task.IsHour(v)) slots.hours |= std::uint32_t{1} << v;
-  }
-  for (std::uint16_t v = 1; v <= 31; ++v) {
-    if (task.IsDayOfMonth(v)) slots.days |= std::uint32_t{1} << v;
-  }
-  for (std::uint16_t v = 1; v <= 12; ++v) {
-    if (task.IsMonth(v)) slots.months = static_cast<std::uint16_t>(slots.months | (1u << v));
-  }
-  for (std::uint16_t v = 0; v <= 6; ++v) {
-    if (task.IsDayOfWeek(v)) slots.weekdays = static_cast<std::uint8_t>(slots.weekdays | (1u << v));
-  }
-  slots.followsTheClock = task.FollowsTheClock();
-  return slots;
-}
-
-CalendarMinute MinuteAtOrAfter(TDateTime moment) {
-  DateTimeParts parts = DecodeDateTime(moment);
-  if (parts.second != 0 || parts.millisecond != 0) {
-    parts.second = 0;
-    parts.millisecond = 0;
-    parts.minute += 1;
-    parts = DecodeDateTime(EncodeDateTime(parts));
-  }
-  return {parts.year, parts.month, parts.day, parts.hour, parts.minute};
-}
-
-TDateTime DateTimeOf(const CalendarMinute& minute) {
-  return EncodeDateTime({minute.year, minute.month, minute.day, minute.hour, minute.minute, 0, 0});
-}
-
-namespace {
-
-// The due minutes of the wall clock at or after a start, in order: a plain
-// AND of the five fields. Each step either finds a minute or jumps to the
+// The due minutes of the wall clock at or after a start, in order: those
+// ScheduleSlots::Matches accepts. Each step either finds a minute or jumps to the
 // start of the next month, day or hour (or the next set value of the field)
 // that could hold one. Gives up 400 years after the last minute it found.
 class DueMinutes {
@@ -108,32 +68,32 @@ std::optional<CalendarMinute> DueMinutes::Next() {
   const ScheduleSlots slots = FSlots;
   CalendarMinute t = FNext;
   while (t.year <= FLastYear) {
-    const int month = NextSet(slots.months, t.month);
+    const int month = NextAccepted(slots, ScheduleField::sfMonth, t.month);
     if (month < 0) {
       t = {t.year + 1, 1, 1, 0, 0};
       continue;
     }
     if (month != t.month) t = {t.year, month, 1, 0, 0};
 
-    const int day = NextSet(slots.days, t.day);
+    const int day = NextAccepted(slots, ScheduleField::sfDayOfMonth, t.day);
     if (day < 0 || day > DaysInMonth(t.year, t.month)) {
       NextMonth(t);
       continue;
     }
     if (day != t.day) t = {t.year, t.month, day, 0, 0};
-    if (((slots.weekdays >> WeekdayOf(t.year, t.month, t.day)) & 1) == 0) {
+    if (!slots.Has(ScheduleField::sfDayOfWeek, WeekdayOf(t.year, t.month, t.day))) {
       NextDay(t);
       continue;
     }
 
-    const int hour = NextSet(slots.hours, t.hour);
+    const int hour = NextAccepted(slots, ScheduleField::sfHour, t.hour);
     if (hour < 0) {
       NextDay(t);
       continue;
     }
     if (hour != t.hour) t = {t.year, t.month, t.day, hour, 0};
 
-    const int minute = NextSet(slots.minutes, t.minute);
+    const int minute = NextAccepted(slots, ScheduleField::sfMinute, t.minute);
     if (minute < 0) {
       NextHour(t);
       continue;
@@ -147,15 +107,6 @@ std::optional<CalendarMinute> DueMinutes::Next() {
   }
   FNext = t;
   return std::nullopt;
-}
-
-bool SetsNothing(const ScheduleSlots& slots) {
-  return slots.minutes == 0 || slots.hours == 0 || slots.days == 0 || slots.months == 0 ||
-         slots.weekdays == 0;
-}
-
-std::int64_t WallMinute(const CalendarMinute& t) {
-  return WallMinuteOf(t.year, t.month, t.day, t.hour, t.minute);
 }
 
 // The runs of the scheduler from the due minutes of the wall clock and the
@@ -179,7 +130,7 @@ class Runs {
     if (minutes <= kMaxSetBackMinutes) return;
     if (minutes <= kMaxClockChangeMinutes && !FSlots.followsTheClock) return;
     DueMinutes again(FSlots, CalendarOfWallMinute(setBack.at + setBack.shiftMinutes));
-    for (auto run = again.Next(); run && WallMinute(*run) < setBack.at && !Full();
+    for (auto run = again.Next(); run && WallMinuteOf(*run) < setBack.at && !Full();
          run = again.Next()) {
       FRuns.push_back(*run);
     }
@@ -196,7 +147,7 @@ class Runs {
 std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
                                      std::size_t count) {
   std::vector<CalendarMinute> runs;
-  if (SetsNothing(slots)) return runs;
+  if (slots.SetsNothing()) return runs;
   DueMinutes due(slots, from);
   while (runs.size() < count) {
     const std::optional<CalendarMinute> run = due.Next();
@@ -209,15 +160,15 @@ std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarM
 std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarMinute& from,
                                      std::size_t count, LocalZone& zone) {
   std::vector<CalendarMinute> found;
-  if (SetsNothing(slots)) return found;
-  const std::int64_t fromWall = WallMinute(from);
+  if (slots.SetsNothing()) return found;
+  const std::int64_t fromWall = WallMinuteOf(from);
   ClockChange change = zone.ChangeAheadOf(fromWall);
   // A start inside a jump is checked with the jump.
   CalendarMinute start = from;
   if (change.shiftMinutes > 0 && change.at <= fromWall) {
     start = CalendarOfWallMinute(change.shiftMinutes <= kMaxClockChangeMinutes
-                           ? change.at
-                           : change.at + change.shiftMinutes);
+                                     ? change.at
+                                     : change.at + change.shiftMinutes);
   }
   DueMinutes due(slots, start);
 
@@ -234,7 +185,7 @@ std::vector<CalendarMinute> NextRuns(const ScheduleSlots& slots, const CalendarM
     // (later ones repeat minutes with none), and only the last can hold
     // this one.
     if (change.shiftMinutes < 0) runs.Repeat(change);
-    const std::int64_t wall = WallMinute(*run);
+    const std::int64_t wall = WallMinuteOf(*run);
     const LocalZone::Around around = zone.ChangesAround(wall);
     const ClockChange& holding = around.atOrBefore;
     const std::int64_t after = holding.at + holding.shiftMinutes;

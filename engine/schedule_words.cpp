@@ -15,14 +15,14 @@ namespace {
 constexpr int kMaxClockTimes = 4;
 
 bool AllSet(std::uint64_t mask, ScheduleField field) {
-  const FieldBounds bounds = BoundsOf(field);
+  const FieldInfo& bounds = InfoOf(field);
   const std::uint64_t all =
       ((std::uint64_t{2} << bounds.high) - 1) & ~((std::uint64_t{1} << bounds.low) - 1);
   return (mask & all) == all;
 }
 
 std::u16string Values(const ScheduleSlots& slots, ScheduleField field) {
-  return ValuesInJapanese(MaskOf(slots, field), field);
+  return ValuesInJapanese(slots.Mask(field), field);
 }
 
 std::u16string TimeWords(const ScheduleSlots& slots) {

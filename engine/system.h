@@ -7,12 +7,9 @@
 #include <string_view>
 
 #include "engine/date_time.h"
+#include "engine/shell_result.h"
 
 namespace zarn {
-
-// The result of a shell launch or lookup (ShellExecute, FindExecutable):
-// above 32 is success, the rest are error codes.
-constexpr bool ShellSucceeded(std::int32_t result) { return result > 32; }
 
 // A main-thread timer. Setting the interval it already has changes nothing;
 // setting another restarts the countdown. Enabling starts a countdown of one

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/free_when_idle.h"
 #include "engine/date_time.h"
-#include "engine/free_when_idle.h"
 #include "engine/system.h"
 
 namespace zarn {
@@ -45,7 +45,7 @@ struct TCheckFailure {
 // minute on its timer, runs the due ones and writes the run log.
 //
 // A launch can run a message loop in which the owner window closes: the
-// manager is freed when idle (free_when_idle.h). Its owner holds it in an
+// manager is freed when idle (base/free_when_idle.h). Its owner holds it in an
 // IdlePtr; freed during a check or a run, it stops its timer, its checking
 // and its messages at once, and goes when that check or run has ended. A
 // check or a run holds a BusyScope, and tasks discarded meanwhile are kept

@@ -4,6 +4,7 @@
 #include "engine/cron_task.h"
 #include "engine/format.h"
 #include "engine/minute_plan.h"
+#include "engine/schedule_field.h"
 #include "engine/zarn_manage.h"
 
 namespace zarn {
@@ -46,7 +47,7 @@ std::int64_t TZarnManage::WallMs() { return ToMilliseconds(FSystem.Now()); }
 
 TDateTime TZarnManage::MomentInMinute(std::int64_t minute) {
   const TDateTime now = FSystem.Now();
-  return MinuteOf(ToMilliseconds(now)) == minute ? now : PastMinuteMoment(minute);
+  return WallMinuteOfMs(ToMilliseconds(now)) == minute ? now : PastMinuteMoment(minute);
 }
 
 void TZarnManage::CheckTasks() {
@@ -101,7 +102,7 @@ void TZarnManage::StopAfterTimerFailure(const std::exception_ptr& failure) {
 // The first check after a start. Minutes passed while stopped are not made
 // up; a clock set back while stopped is handled as if it ran.
 void TZarnManage::StartCheckingAt(std::int64_t nowMs) {
-  const std::int64_t current = MinuteOf(nowMs);
+  const std::int64_t current = WallMinuteOfMs(nowMs);
   if (!FLastCheckedMinute) {
     FLastCheckedMinute = current - 1;
     FFurthestCheckedMinute = current - 1;
@@ -151,7 +152,7 @@ void TZarnManage::CheckDueMinutes() {
 // A clock set back or a stretch given up: says so in the log, goes on from
 // the current minute and plans again.
 MinutePlan TZarnManage::FollowClockChange(const MinutePlan& plan, std::int64_t nowMs) {
-  const std::int64_t current = MinuteOf(nowMs);
+  const std::int64_t current = WallMinuteOfMs(nowMs);
   switch (plan.kind) {
     case MinutePlan::Kind::mpClockSetBack:
       Logger(Format("clock set back to %s: checking goes on from this minute.",
@@ -211,6 +212,14 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
 void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
                               std::optional<std::int64_t> checkedBefore, TDateTime moment,
                               std::uint64_t run) {
+  // Each minute's field values, worked out once for all the tasks; the last
+  // is the moment the stretch is checked at.
+  std::vector<FieldValues> values;
+  values.reserve(static_cast<size_t>(last - first + 1));
+  for (std::int64_t minute = first; minute < last; ++minute) {
+    values.push_back(FieldValuesAt(PastMinuteMoment(minute)));
+  }
+  values.push_back(FieldValuesAt(moment));
   const size_t count = FTasks.size();
   const std::uint64_t generation = FTasksGeneration;
   for (size_t i = 0; i < count; ++i) {
@@ -222,14 +231,14 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
     if (from > last) continue;
     // The first minute of the stretch the task is due in, else the last one,
     // so that its trace line tells why it was skipped.
-    TDateTime askAt = moment;
+    const FieldValues* askAt = &values.back();
     for (std::int64_t minute = from; minute < last; ++minute) {
-      if (task->Matches(PastMinuteMoment(minute))) {
-        askAt = PastMinuteMoment(minute);
+      if (task->Matches(values[static_cast<size_t>(minute - first)])) {
+        askAt = &values[static_cast<size_t>(minute - first)];
         break;
       }
     }
-    if (task->IsDue(askAt)) {
+    if (task->IsDue(*askAt)) {
       FLastTask = task;
       const std::int32_t runs = task->RunCount();
       task->Execute();
@@ -252,7 +261,7 @@ void TZarnManage::AimTimer() {
   // is seen within a minute instead of waiting for the old time to return.
   const std::int64_t delay =
       std::min(DelayUntilNextCheck(*FLastCheckedMinute, nowMs, kMinimumDelayMs),
-               DelayUntilNextCheck(MinuteOf(nowMs), nowMs, kMinimumDelayMs));
+               DelayUntilNextCheck(WallMinuteOfMs(nowMs), nowMs, kMinimumDelayMs));
   FAligning = false;
   // Re-enabling restarts the countdown even when the interval is unchanged.
   FTimer->SetEnabled(false);

@@ -9,7 +9,8 @@
 // Besides "no crash, no hang, no sanitizer report", it checks that the slots
 // equal those of the Part's literal algorithm (GetPiece over CountChar + 1
 // pieces, ExpandRange, values within the bounds), that the stored texts are
-// trimmed, and that IsDue is the AND of the five accessors.
+// trimmed, that IsDue is the AND of the five accessors, and that the task's
+// slots as bits are its slot arrays.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -103,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       Check(task.IsMonth(value) == LiterallySet(fields[3], 1, 12, v));
       Check(task.IsDayOfWeek(value) == LiterallySet(fields[4], 0, 6, v));
     }
+  }
+  // The bits the match and the search read are the slot arrays.
+  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  for (const FieldInfo& info : kScheduleFields) {
+    for (int v = -1; v <= 64; ++v) Check(task.IsSet(info.field, v) == slots.Has(info.field, v));
   }
 
   const TDateTime fixed[] = {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/scope_exit.h"
 #include "engine/errors.h"
 #include "engine/format.h"
-#include "engine/scope_exit.h"
 #include "engine/system.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"

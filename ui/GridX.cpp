@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/scope_exit.h"
+#include "base/scope_exit.h"
 #include "platform/win32_handle.h"
 
 namespace zarn {

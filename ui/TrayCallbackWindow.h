@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/free_when_idle.h"
+#include "base/free_when_idle.h"
 #include "ui/framework/window.h"
 
 namespace zarn {

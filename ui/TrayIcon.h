@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "base/free_when_idle.h"
 #include "engine/errors.h"
-#include "engine/free_when_idle.h"
 #include "ui/notify_icon_data.h"
 #include "ui/framework/free_notification.h"
 #include "ui/framework/icon.h"

@@ -3,41 +3,33 @@
 #include <windows.h>
 
 #include "engine/format.h"
+#include "engine/shell_result.h"
 #include "platform/ansi_text.h"
 
 namespace zarn {
 
+namespace {
+
+// The engine's names for the shell's codes are the system's values.
+static_assert(kShellFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(kShellPathNotFound == ERROR_PATH_NOT_FOUND);
+static_assert(kShellAccessDenied == SE_ERR_ACCESSDENIED);
+static_assert(kShellOutOfMemory == SE_ERR_OOM);
+static_assert(kShellBadFormat == ERROR_BAD_FORMAT);
+static_assert(kShellSharingViolation == SE_ERR_SHARE);
+static_assert(kShellAssociationIncomplete == SE_ERR_ASSOCINCOMPLETE);
+static_assert(kShellDdeTimeout == SE_ERR_DDETIMEOUT);
+static_assert(kShellDdeFailed == SE_ERR_DDEFAIL);
+static_assert(kShellDdeBusy == SE_ERR_DDEBUSY);
+static_assert(kShellNoAssociation == SE_ERR_NOASSOC);
+static_assert(kShellDllNotFound == SE_ERR_DLLNOTFOUND);
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+}  // namespace
+
 std::wstring ShellRunErrorText(std::int32_t resultCode) {
-  switch (resultCode) {
-    case 0:
-      return L"ﾒﾓﾘまたはﾘｿｰｽが不足しています。";
-    case ERROR_FILE_NOT_FOUND:
-      return L"ﾌｧｲﾙが見つかりません。";
-    case ERROR_PATH_NOT_FOUND:
-      return L"ﾊﾟｽが見つかりません。";
-    case SE_ERR_ACCESSDENIED:
-      return L"ｱｸｾｽが拒否されました。";
-    case SE_ERR_OOM:
-      return L"ﾒﾓﾘが不足しています。";
-    case ERROR_BAD_FORMAT:
-      return L"実行ﾌｧｲﾙの形式が正しくありません。";
-    case SE_ERR_SHARE:
-      return L"共有違反が発生しました。";
-    case SE_ERR_ASSOCINCOMPLETE:
-      return L"ﾌｧｲﾙの関連付けが不完全です。";
-    case SE_ERR_DDETIMEOUT:
-      return L"DDE の要求がﾀｲﾑｱｳﾄしました。";
-    case SE_ERR_DDEFAIL:
-      return L"DDE の処理に失敗しました。";
-    case SE_ERR_DDEBUSY:
-      return L"ほかの DDE の処理中のため実行できません。";
-    case SE_ERR_NOASSOC:
-      return L"関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。";
-    case SE_ERR_DLLNOTFOUND:
-      return L"DLL が見つかりません。";
-    default:
-      return L"起動できませんでした。";
-  }
+  const std::u16string_view text = ShellResultBalloonText(resultCode);
+  return std::wstring(text.begin(), text.end());
 }
 
 std::string FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxBytes) {

@@ -9,7 +9,8 @@
 namespace zarn {
 
 // Why the shell refused a launch, in Japanese, for ShellExecute's result
-// codes (32 or less); the system's own messages may not be Japanese.
+// codes (32 or less), from the engine's table of shell results; the system's
+// own messages may not be Japanese.
 std::wstring ShellRunErrorText(std::int32_t resultCode);
 
 // The balloon's ANSI text for a check's failures: the first one named with

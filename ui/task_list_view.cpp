@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/scope_exit.h"
 #include "engine/cron_task.h"
 #include "engine/field_diagnosis.h"
 #include "engine/format.h"
-#include "engine/scope_exit.h"
 #include "engine/zarn_manage.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/form.h"

@@ -282,6 +282,37 @@ TEST_F(CronTaskTest, AtDebugLevelTheTraceEvaluatesAllFiveFields) {
                           "DayOfWeek:Y."));
 }
 
+// The check asks with a minute's field values worked out once; that must be
+// the same question, trace line included, as asking with the moment.
+TEST_F(CronTaskTest, AskingWithAMinutesValuesIsAskingWithTheMoment) {
+  manager.SetLogLevel(llDebug);
+  task.SetName("t");
+  SetFields(task, "0,30", "9-17", "1,13", "5,9", "3,5");
+  const TDateTime moments[] = {At(2024, 5, 1, 9, 0, 5),   At(2024, 9, 13, 17, 30, 59),
+                               At(2024, 5, 4, 12, 5),     At(2024, 5, 13, 9, 30),
+                               At(2023, 12, 31, 23, 59, 59), At(1850, 5, 1, 9, 0)};
+  for (const TDateTime moment : moments) {
+    const bool byMoment = task.IsDue(moment);
+    const std::string traceByMoment = task.ResultText();
+    const bool byValues = task.IsDue(FieldValuesAt(moment));
+    EXPECT_EQ(byMoment, byValues) << traceByMoment;
+    EXPECT_EQ(traceByMoment, task.ResultText());
+    EXPECT_EQ(byMoment, task.Matches(moment)) << traceByMoment;
+  }
+  EXPECT_EQ(2 * std::size(moments), Log().size());
+}
+
+TEST(TaskTexts, EachFieldNamesItsOwnText) {
+  TTaskTexts texts{"n", "c", "p", "d", "mi", "h", "dm", "mo", "dw"};
+  EXPECT_EQ("mi", texts.Field(ScheduleField::sfMinute));
+  EXPECT_EQ("h", texts.Field(ScheduleField::sfHour));
+  EXPECT_EQ("dm", texts.Field(ScheduleField::sfDayOfMonth));
+  EXPECT_EQ("mo", texts.Field(ScheduleField::sfMonth));
+  EXPECT_EQ("dw", texts.Field(ScheduleField::sfDayOfWeek));
+  texts.Field(ScheduleField::sfMonth) = "12";
+  EXPECT_EQ("12", texts.month);
+}
+
 TEST_F(CronTaskTest, TraceReplacesResultTextButNotTheLaunchResult) {
   task.SetName("t");
   SetFields(task, "0", "*", "*", "*", "*");

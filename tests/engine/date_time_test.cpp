@@ -75,5 +75,57 @@ TEST(DateTime, OutOfRangeValuesDecodeWithoutOverflow) {
   EXPECT_EQ(1899, DecodeDateTime(std::numeric_limits<double>::quiet_NaN()).year);
 }
 
+TEST(DateTime, WallMinutesCountFromTheDateTimeEpoch) {
+  const struct {
+    DateTimeParts parts;
+  } cases[] = {{{1899, 12, 30, 0, 0}}, {{1600, 2, 29, 23, 59}}, {{2024, 3, 10, 2, 30}},
+               {{2100, 3, 1, 0, 1}},   {{1, 1, 1, 0, 0}},       {{9999, 12, 31, 23, 59}}};
+  for (const auto& c : cases) {
+    const DateTimeParts& p = c.parts;
+    const std::int64_t wall = WallMinuteOf(p.year, p.month, p.day, p.hour, p.minute);
+    const CalendarMinute minute{p.year, p.month, p.day, p.hour, p.minute};
+    EXPECT_EQ(ToMilliseconds(EncodeDateTime(p)), wall * kMsPerMinute) << p.year;
+    EXPECT_EQ(wall, WallMinuteOf(minute)) << p.year;
+    EXPECT_EQ(minute, CalendarOfWallMinute(wall)) << p.year;
+    EXPECT_EQ(p.year, YearOfWallMinute(wall));
+  }
+}
+
+TEST(DateTime, MinutesBeforeTheEpochRoundDown) {
+  EXPECT_EQ(-1, WallMinuteOfMs(-1));
+  EXPECT_EQ(0, WallMinuteOfMs(59999));
+  EXPECT_EQ((CalendarMinute{1899, 12, 29, 23, 59}), CalendarOfWallMinute(-1));
+}
+
+// Day by day across the turns where the leap rules change (a century, the
+// 400-year cycle), the day numbers, the calendar and the weekday agree.
+TEST(DateTime, DayNumbersWalkTheCalendarDayByDay) {
+  for (const int firstYear : {1599, 1899, 2099}) {
+    std::int64_t dayNumber = DayNumberOf(firstYear, 1, 1);
+    int weekday = WeekdayOf(firstYear, 1, 1);
+    for (int year = firstYear; year <= firstYear + 2; ++year) {
+      for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= DaysInMonth(year, month); ++day) {
+          ASSERT_EQ(dayNumber, DayNumberOf(year, month, day)) << year << "-" << month << "-" << day;
+          const DateTimeParts p = DecodeDateTime(static_cast<TDateTime>(dayNumber) + 0.5);
+          ASSERT_EQ(year, p.year);
+          ASSERT_EQ(month, p.month);
+          ASSERT_EQ(day, p.day);
+          ASSERT_EQ(weekday, DayOfWeek(static_cast<TDateTime>(dayNumber)));
+          ++dayNumber;
+          weekday = (weekday + 1) % 7;
+        }
+      }
+    }
+  }
+}
+
+TEST(DateTime, TheMinuteAtOrAfterAMomentStartsAtItsSecondZero) {
+  const TDateTime late = EncodeDateTime({2024, 12, 31, 23, 59, 30, 0});
+  EXPECT_EQ((CalendarMinute{2025, 1, 1, 0, 0}), MinuteAtOrAfter(late));
+  const CalendarMinute exact{2024, 2, 29, 6, 0};
+  EXPECT_EQ(exact, MinuteAtOrAfter(DateTimeOf(exact)));
+}
+
 }  // namespace
 }  // namespace zarn

@@ -91,18 +91,5 @@ TEST(LocalZone, WithoutChangesAnswersANoChangeTwoYearsOn) {
             local.NextChangeAfter(WallMinuteOf(2024, 6, 1, 12, 0)));
 }
 
-TEST(LocalZone, WallMinutesCountFromTheDateTimeEpoch) {
-  const struct {
-    DateTimeParts parts;
-  } cases[] = {{{1899, 12, 30, 0, 0}}, {{1600, 2, 29, 23, 59}}, {{2024, 3, 10, 2, 30}},
-               {{2100, 3, 1, 0, 1}}};
-  for (const auto& c : cases) {
-    const DateTimeParts& p = c.parts;
-    const std::int64_t wall = WallMinuteOf(p.year, p.month, p.day, p.hour, p.minute);
-    EXPECT_EQ(ToMilliseconds(EncodeDateTime(p)), wall * kMsPerMinute) << p.year;
-    EXPECT_EQ(p.year, YearOfWallMinute(wall));
-  }
-}
-
 }  // namespace
 }  // namespace zarn

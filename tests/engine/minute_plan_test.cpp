@@ -114,10 +114,5 @@ TEST(MinutePlan, OverdueCheckWaitsOnlyTheMinimum) {
   EXPECT_EQ(100, DelayUntilNextCheck(kLast, At(kLast + 3, 0), 100));
 }
 
-TEST(MinutePlan, MinutesBeforeTheEpochRoundDown) {
-  EXPECT_EQ(-1, MinuteOf(-1));
-  EXPECT_EQ(0, MinuteOf(59999));
-}
-
 }  // namespace
 }  // namespace zarn

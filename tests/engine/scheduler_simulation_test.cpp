@@ -27,7 +27,7 @@ TDateTime At(int day, int hour, int minute, int second = 0) {
   return EncodeDateTime({2024, 5, 1 + day, hour, minute, second, 0});
 }
 
-std::int64_t MinuteOfMoment(TDateTime moment) { return MinuteOf(ToMilliseconds(moment)); }
+std::int64_t MinuteOfMoment(TDateTime moment) { return WallMinuteOfMs(ToMilliseconds(moment)); }
 
 std::string Text(TDateTime moment) { return FormatPortableDateTime(moment); }
 

@@ -426,5 +426,43 @@ TEST_F(CheckFailures, AManagerFreedInALaunchTellsNothing) {
   EXPECT_EQ(0u, Count(WM_TASKS_UPDATED));
 }
 
+// In minutes checked as one, each task is asked at the first minute it is
+// due in, else at the last: its trace line tells why it was skipped now.
+TEST(StretchCheckedAsOne, AsksEachTaskAtItsFirstDueMinuteElseAtTheLast) {
+  FakeSystem system;
+  system.PutFile(kSchedule,
+                 ScheduleXml({{"twice", "twice.bat", "53,57", "12"},
+                              {"noon", "noon.bat", "0", "12"},
+                              {"last", "last.bat", "1", "13"}}),
+                 EncodeDateTime({2024, 5, 1, 11, 0, 0, 0}));
+  TZarnManage manager(system);
+  manager.SetFileName(kSchedule);
+  manager.SetLogLevel(llDebug);
+  system.SetNow(EncodeDateTime({2024, 5, 1, 12, 50, 0, 0}));
+  manager.SetEnabled(true);
+  system.RunFor(30 * kSecond);  // 12:50 checked
+  const size_t before = LogMessages(system.files[kLogFile]).size();
+  system.ShiftWallClock(10 * kMinute);
+  system.RunFor(kMinute);  // 12:51 to 13:01 checked as one at 13:01:02
+
+  std::vector<std::string> traces;
+  const std::vector<std::string> log = LogMessages(system.files[kLogFile]);
+  for (size_t i = before; i < log.size(); ++i) {
+    if (log[i].find("\tSkipped.") != std::string::npos ||
+        log[i].find("\tNOW IS THE TIME.") != std::string::npos) {
+      traces.push_back(log[i]);
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{
+                "twice\tNOW IS THE TIME.  Minute:Y Hour:Y DayOfMonth:Y Month:Y DayOfWeek:Y.",
+                "noon\tSkipped.  Minute:N Hour:N DayOfMonth:Y Month:Y DayOfWeek:Y.",
+                "last\tNOW IS THE TIME.  Minute:Y Hour:Y DayOfMonth:Y Month:Y DayOfWeek:Y.",
+            }),
+            traces);
+  ASSERT_EQ(2u, system.launches.size());
+  EXPECT_EQ("twice.bat", system.launches[0].file);
+  EXPECT_EQ("last.bat", system.launches[1].file);
+}
+
 }  // namespace
 }  // namespace zarn

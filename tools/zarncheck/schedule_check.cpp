@@ -9,10 +9,6 @@
 namespace zarn::check {
 namespace {
 
-std::int64_t WallMinute(const CalendarMinute& t) {
-  return WallMinuteOf(t.year, t.month, t.day, t.hour, t.minute);
-}
-
 std::string ClockText(std::int64_t wall) {
   const CalendarMinute t = CalendarOfWallMinute(wall);
   return Format("%02d:%02d", t.hour, t.minute);
@@ -22,7 +18,7 @@ std::string ClockText(std::int64_t wall) {
 // jump that skipped a due minute, or a minute the clock shows a second time.
 std::string ClockNote(const ScheduleSlots& slots, const CalendarMinute& run, bool again,
                       LocalZone& zone) {
-  const LocalZone::Around around = zone.ChangesAround(WallMinute(run));
+  const LocalZone::Around around = zone.ChangesAround(WallMinuteOf(run));
   if (again && around.after.shiftMinutes < 0) {
     const ClockChange& back = around.after;
     return "\t(again: the clock goes back to " + ClockText(back.at + back.shiftMinutes) + " at " +
@@ -30,9 +26,9 @@ std::string ClockNote(const ScheduleSlots& slots, const CalendarMinute& run, boo
   }
   const ClockChange& change = around.atOrBefore;
   const std::int64_t after = change.at + change.shiftMinutes;
-  if (change.shiftMinutes <= 0 || WallMinute(run) != after) return "";
+  if (change.shiftMinutes <= 0 || WallMinuteOf(run) != after) return "";
   const std::vector<CalendarMinute> inJump = NextRuns(slots, CalendarOfWallMinute(change.at), 1);
-  if (inJump.empty() || WallMinute(inJump.front()) >= after) return "";
+  if (inJump.empty() || WallMinuteOf(inJump.front()) >= after) return "";
   return "\t(due while the clock skips " + ClockText(change.at) + "-" + ClockText(after - 1) + ")";
 }
 

@@ -1,6 +1,6 @@
 #include "ui/framework/form.h"
 
-#include "engine/scope_exit.h"
+#include "base/scope_exit.h"
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
 #include "ui/framework/program_icon.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/scope_exit.h"
+#include "base/scope_exit.h"
 #include "ui/framework/inplace_edit.h"
 #include "ui/framework/popup_menu.h"
 #include "ui/framework/string_grid.h"

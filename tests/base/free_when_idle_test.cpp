@@ -1,4 +1,4 @@
-#include "engine/free_when_idle.h"
+#include "base/free_when_idle.h"
 
 #include <gtest/gtest.h>
 
