@@ -49,7 +49,11 @@ std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
 }
 
 std::string TZarntabParser::DecodeText(std::string_view source) {
-  return DecodeScheduleText(System(), ScheduleEncodingOf(DeclaredEncoding()), source);
+  if (DeclaredEncoding() != FEncodingName) {
+    FEncodingName = DeclaredEncoding();
+    FEncoding = ScheduleEncodingOf(FEncodingName);
+  }
+  return DecodeScheduleText(System(), FEncoding, source);
 }
 
 }  // namespace zarn

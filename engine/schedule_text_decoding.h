@@ -27,6 +27,12 @@ class TZarntabParser : public TXmlParser {
 
  protected:
   std::string DecodeText(std::string_view source) override;
+
+ private:
+  // The encoding of the declared name last seen: looked up again only when
+  // the name changes, not for every piece of text.
+  std::string FEncodingName;
+  TScheduleEncoding FEncoding = seAnsi;
 };
 
 }  // namespace zarn

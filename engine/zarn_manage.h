@@ -142,6 +142,8 @@ class TZarnManage : public IdleFreeable {
   std::unique_ptr<IEventLogWriter> FEventLog;
   TCronTask* FLastTask = nullptr;
   bool FWriteToEventLog = false;
+  // A manager that only checks a reading in memory writes no log lines.
+  bool FLogSilenced = false;
   TaskList FTasks;
 
   std::uint64_t FTasksGeneration = 0;

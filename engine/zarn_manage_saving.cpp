@@ -74,6 +74,7 @@ std::string TZarnManage::CheckEditReadsBack(const TTaskEditResult& result,
                                             const TTaskEdit& edit) {
   QuietReadingSystem quiet(FSystem, FFileName, result.bytes);
   TZarnManage reader(quiet);
+  reader.FLogSilenced = true;
   std::vector<TTaskTexts> expected = shown;
   std::string taskName;
   if (edit.kind == TaskEditKind::ekDelete) {
