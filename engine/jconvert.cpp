@@ -27,6 +27,55 @@ void AppendJisAsShiftJis(std::string& out, unsigned char row, unsigned char cell
   out.push_back(static_cast<char>(trail));
 }
 
+bool IsShiftJisLead(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF);
+}
+bool IsShiftJisTrail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+// A Shift_JIS pair back to its JIS X 0208 row and cell, the reverse of
+// AppendJisAsShiftJis; only leads up to 0xEF have rows within 0x21 to 0x7E.
+struct JisPair {
+  unsigned char row;
+  unsigned char cell;
+};
+
+JisPair ShiftJisAsJis(unsigned char lead, unsigned char trail) {
+  const unsigned rowPair = lead <= 0x9F ? lead - 0x81u : lead - 0xC1u;
+  if (trail >= 0x9F) {
+    return {static_cast<unsigned char>(2 * rowPair + 0x22), static_cast<unsigned char>(trail - 0x7E)};
+  }
+  const unsigned cell = trail >= 0x80 ? trail - 0x20u : trail - 0x1Fu;
+  return {static_cast<unsigned char>(2 * rowPair + 0x21), static_cast<unsigned char>(cell)};
+}
+
+// Walks Shift_JIS text character by character: onAscii(byte),
+// onKatakana(byte), onPair(JisPair), onInvalid() for a byte or pair that has
+// no JIS form.
+template <typename OnAscii, typename OnKatakana, typename OnPair, typename OnInvalid>
+void ForEachShiftJisCharacter(std::string_view text, OnAscii onAscii, OnKatakana onKatakana,
+                              OnPair onPair, OnInvalid onInvalid) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte < 0x80) {
+      onAscii(byte);
+      ++i;
+    } else if (IsHalfWidthKatakana(byte)) {
+      onKatakana(byte);
+      ++i;
+    } else if (IsShiftJisLead(byte) && IsShiftJisTrail(next)) {
+      onPair(ShiftJisAsJis(byte, next));
+      i += 2;
+    } else {
+      // A user-defined or broken pair is one character; a lone byte is one.
+      const bool pair = byte >= 0xF0 && byte <= 0xFC && IsShiftJisTrail(next);
+      onInvalid();
+      i += pair ? 2 : 1;
+    }
+  }
+}
+
 enum class JisMode { jmAscii, jmKatakana, jmJis0208, jmJis0212 };
 
 // What one step through ISO-2022-JP text found.
@@ -145,6 +194,55 @@ std::string MaskIso2022JpCharacters(std::string_view text, char mask) {
     if (kind != JisCharacter::jcAscii) masked.replace(offset, length, length, mask);
   });
   return masked;
+}
+
+std::string ShiftJisToIso2022Jp(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  JisMode mode = JisMode::jmAscii;
+  auto enter = [&](JisMode wanted, const char* escape) {
+    if (mode == wanted) return;
+    out += escape;
+    mode = wanted;
+  };
+  ForEachShiftJisCharacter(
+      text,
+      [&](unsigned char byte) {
+        enter(JisMode::jmAscii, "\x1B(B");
+        out.push_back(static_cast<char>(byte));
+      },
+      [&](unsigned char byte) {
+        enter(JisMode::jmKatakana, "\x1B(I");
+        out.push_back(static_cast<char>(byte - 0x80));
+      },
+      [&](JisPair pair) {
+        enter(JisMode::jmJis0208, "\x1B$B");
+        out.push_back(static_cast<char>(pair.row));
+        out.push_back(static_cast<char>(pair.cell));
+      },
+      [&] {
+        enter(JisMode::jmAscii, "\x1B(B");
+        out.push_back(kUnconvertible);
+      });
+  enter(JisMode::jmAscii, "\x1B(B");
+  return out;
+}
+
+std::string ShiftJisToEucJp(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachShiftJisCharacter(
+      text, [&](unsigned char byte) { out.push_back(static_cast<char>(byte)); },
+      [&](unsigned char byte) {
+        out.push_back(static_cast<char>(0x8E));
+        out.push_back(static_cast<char>(byte));
+      },
+      [&](JisPair pair) {
+        out.push_back(static_cast<char>(pair.row | 0x80));
+        out.push_back(static_cast<char>(pair.cell | 0x80));
+      },
+      [&] { out.push_back(kUnconvertible); });
+  return out;
 }
 
 std::string EucJpToShiftJis(std::string_view text) {

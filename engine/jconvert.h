@@ -34,4 +34,13 @@ std::string MaskIso2022JpCharacters(std::string_view text, char mask);
 // next byte is read afresh.
 std::string EucJpToShiftJis(std::string_view text);
 
+// Shift_JIS to the two forms above, the reverse of the conversions to
+// Shift_JIS. A character without a JIS X 0208 or half-width katakana form
+// (user-defined rows from 0xF0, broken or cut-off pairs) becomes "?"; a caller
+// that must not lose one converts back and compares. ISO-2022-JP text goes
+// back to ASCII before every ASCII byte and at its end, so that any piece of
+// it between two ASCII bytes reads on its own.
+std::string ShiftJisToIso2022Jp(std::string_view text);
+std::string ShiftJisToEucJp(std::string_view text);
+
 }  // namespace zarn

@@ -7,6 +7,7 @@
 #include "engine/format.h"
 #include "engine/zarn_manage.h"
 #include "engine/schedule_text_decoding.h"
+#include "engine/task_values.h"
 
 namespace zarn {
 
@@ -42,10 +43,13 @@ class ScheduleReading {
 
 void ScheduleReading::Run() {
   FManager.ClearTasks();
+  FManager.FLastReading.reset();
   FManager.Logger(FPath + " parse start.");
   FManager.FFormatVersion.clear();
   FParser.SetNormalize(true);
-  FParser.LoadFromFile(FPath);
+  // Kept once read through, so that a save can tell whether the file changed.
+  std::string bytes = FManager.System().LoadFile(FPath);
+  FParser.LoadFromBuffer(bytes);
   while (FParser.Scan()) {
     ++FPartCount;
     // A failing part line leaves the tasks read so far; a failing handler
@@ -59,6 +63,7 @@ void ScheduleReading::Run() {
     }
   }
   FManager.Logger(FPath + " parse end.");
+  FManager.FLastReading = TZarnManage::Reading{FPath, std::move(bytes)};
 }
 
 void ScheduleReading::HandlePart() {
@@ -99,11 +104,7 @@ void ScheduleReading::OnStartTag() {
     throw Exception(Format(format.c_str(), FPath.c_str()));
   }
   if (element == "task") {
-    FPending = TTaskTexts();
-    for (std::string* field :
-         {&FPending.minute, &FPending.hour, &FPending.dayOfMonth, &FPending.month, &FPending.dayOfWeek}) {
-      field->assign(1, '*');
-    }
+    for (const TTaskValue value : kTaskValues) TaskValueText(FPending, value) = TaskValueDefault(value);
     if (FManager.FFormatVersion != "1.0") FPending.name = FParser.Attribute("name");
     ++FTaskCount;
     if (Debugging()) FManager.Logger(Format("task [#%d] element found.", FTaskCount));
@@ -111,16 +112,8 @@ void ScheduleReading::OnStartTag() {
 }
 
 std::string* ScheduleReading::PendingTextFor(const std::string& element) {
-  if (element == "command") return &FPending.command;
-  if (element == "parameter") return &FPending.parameter;
-  if (element == "defaultdir") return &FPending.defaultDir;
-  if (element == "minute") return &FPending.minute;
-  if (element == "hour") return &FPending.hour;
-  if (element == "dayofmonth") return &FPending.dayOfMonth;
-  if (element == "month") return &FPending.month;
-  if (element == "dayofweek") return &FPending.dayOfWeek;
-  if (element == "name" && FManager.FFormatVersion == "1.0") return &FPending.name;
-  return nullptr;
+  const auto value = TaskValueOfElement(element, FManager.FFormatVersion);
+  return value ? &TaskValueText(FPending, *value) : nullptr;
 }
 
 void ScheduleReading::OnContent() {

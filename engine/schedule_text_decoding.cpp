@@ -23,16 +23,37 @@ bool IsAscii(std::string_view text) {
 
 }  // namespace
 
-std::string TZarntabParser::DecodeText(std::string_view source) {
-  const std::string encoding = AsciiUpperCase(DeclaredEncoding());
-  if (encoding == "UTF-8") {
-    // Every ANSI code page keeps ASCII as it is; most schedule text is ASCII.
-    if (IsAscii(source)) return std::string(source);
-    return System().WideToAnsi(Utf8ToUtf16(source));
+TScheduleEncoding ScheduleEncodingOf(std::string_view declaredName) {
+  const std::string encoding = AsciiUpperCase(declaredName);
+  if (encoding == "UTF-8") return seUtf8;
+  if (encoding == "JIS" || encoding == "ISO-2022-JP") return seIso2022Jp;
+  if (encoding == "EUC-JP") return seEucJp;
+  return seAnsi;
+}
+
+std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
+                               std::string_view source) {
+  switch (encoding) {
+    case seUtf8:
+      // Every ANSI code page keeps ASCII as it is; most schedule text is ASCII.
+      if (IsAscii(source)) return std::string(source);
+      return system.WideToAnsi(Utf8ToUtf16(source));
+    case seIso2022Jp:
+      return Iso2022JpToShiftJis(source);
+    case seEucJp:
+      return EucJpToShiftJis(source);
+    case seAnsi:
+      break;
   }
-  if (encoding == "JIS" || encoding == "ISO-2022-JP") return Iso2022JpToShiftJis(source);
-  if (encoding == "EUC-JP") return EucJpToShiftJis(source);
   return std::string(source);
+}
+
+std::string TZarntabParser::DecodeText(std::string_view source) {
+  if (DeclaredEncoding() != FEncodingName) {
+    FEncodingName = DeclaredEncoding();
+    FEncoding = ScheduleEncodingOf(FEncodingName);
+  }
+  return DecodeScheduleText(System(), FEncoding, source);
 }
 
 }  // namespace zarn

@@ -64,11 +64,21 @@ class ISystem {
   // Appends bytes, creating the file when missing; throws EInOutError with
   // the system's message.
   virtual void AppendToFile(const std::string& path, const std::string& bytes) = 0;
+  // Replaces the whole file with bytes in one step: the new text is written
+  // beside it and flushed first, so that a failure at any point leaves the
+  // old file whole. The old file becomes backupPath (replacing an earlier
+  // one); the file keeps its attributes. Throws EInOutError with the
+  // system's message, and nothing is changed then.
+  virtual void ReplaceFileContents(const std::string& path, const std::string& bytes,
+                                   const std::string& backupPath) = 0;
   // The executable's directory with a trailing backslash.
   virtual std::string AppDir() = 0;
 
   // UTF-16 to the ANSI code page; unmappable characters become its default.
   virtual std::string WideToAnsi(std::u16string_view text) = 0;
+  // The ANSI code page to UTF-16; a byte that starts no character becomes
+  // the code page's default.
+  virtual std::u16string AnsiToWide(std::string_view text) = 0;
   // Whether the byte starts a double-byte character in the ANSI code page,
   // so that a trailing byte that equals "\\" is not taken for one.
   virtual bool IsLeadByte(unsigned char byte) = 0;

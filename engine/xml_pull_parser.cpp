@@ -83,7 +83,8 @@ std::optional<Reference> ReadReference(std::string_view text) {
   return Reference{length, *value};
 }
 
-// Trims and packs white space in place.
+}  // namespace
+
 void NormalizeWhiteSpace(std::string& text) {
   size_t written = 0;
   bool spacePending = false;
@@ -99,8 +100,6 @@ void NormalizeWhiteSpace(std::string& text) {
   text.resize(written);
 }
 
-}  // namespace
-
 TXmlParser::TXmlParser(ISystem& system) : FSystem(system) {}
 
 void TXmlParser::LoadFromFile(const std::string& path) { LoadFromBuffer(FSystem.LoadFile(path)); }
@@ -115,6 +114,7 @@ void TXmlParser::LoadFromBuffer(std::string document) {
 
 void TXmlParser::StartScan() {
   FPosition = 0;
+  FPartStart = 0;
   FPartKind = pkNone;
   FName.clear();
   FContent.clear();
@@ -131,6 +131,7 @@ bool TXmlParser::Scan() {
       FContent.clear();
       return false;
     }
+    FPartStart = FPosition;
     if (FMarkup[FPosition] == '<') {
       ScanMarkup();
       return true;
@@ -144,6 +145,13 @@ std::string TXmlParser::Attribute(std::string_view name) const {
     if (FAttributes[i].name == name) return FAttributes[i].value;
   }
   return {};
+}
+
+std::optional<TXmlAttributeSpan> TXmlParser::AttributeSpan(std::string_view name) const {
+  for (size_t i = 0; i < FAttributeCount; ++i) {
+    if (FAttributes[i].name == name) return FAttributes[i].span;
+  }
+  return std::nullopt;
 }
 
 std::string TXmlParser::DecodeText(std::string_view source) { return std::string(source); }
@@ -322,10 +330,12 @@ size_t TXmlParser::ScanAttributes(size_t from, size_t end, bool decode, bool& em
     while (i < m.size() && IsWhiteSpace(m[i])) ++i;
     size_t valueStart = i;
     size_t valueEnd = i;
+    char quote = 0;
     if (i < m.size() && m[i] == '=') {
       ++i;
       while (i < m.size() && IsWhiteSpace(m[i])) ++i;
       if (i < m.size() && (m[i] == '"' || m[i] == '\'')) {
+        quote = m[i];
         valueStart = i + 1;
         valueEnd = FindOr(m, m[i], valueStart, m.size());
         i = std::min(valueEnd + 1, m.size());
@@ -341,7 +351,8 @@ size_t TXmlParser::ScanAttributes(size_t from, size_t end, bool decode, bool& em
     if (nameEnd > nameStart) {
       AddAttribute(FDocument.substr(nameStart, nameEnd - nameStart),
                    FMarkup.substr(valueStart, valueEnd - valueStart),
-                   FDocument.substr(valueStart, valueEnd - valueStart), decode);
+                   FDocument.substr(valueStart, valueEnd - valueStart), decode,
+                   TXmlAttributeSpan{valueStart, valueEnd, quote});
     }
   }
 }
@@ -349,10 +360,11 @@ size_t TXmlParser::ScanAttributes(size_t from, size_t end, bool decode, bool& em
 // `markup` and `value` are the same stretch as the scanner and as the
 // document have it.
 void TXmlParser::AddAttribute(std::string_view name, std::string_view markup,
-                              std::string_view value, bool decode) {
+                              std::string_view value, bool decode, const TXmlAttributeSpan& span) {
   if (FAttributeCount == FAttributes.size()) FAttributes.emplace_back();
   AttributeSlot& slot = FAttributes[FAttributeCount++];
   slot.name.assign(name);
+  slot.span = span;
   slot.value.clear();
   if (!decode) {
     slot.value.assign(value);

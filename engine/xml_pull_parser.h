@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,19 @@
 #include "engine/system.h"
 
 namespace zarn {
+
+// Where an attribute's value stands in the document: its bytes and the quote
+// around them (0 when unquoted). A quoted value cut off by the end of its tag
+// ends there, without its closing quote.
+struct TXmlAttributeSpan {
+  size_t valueStart = 0;
+  size_t valueEnd = 0;
+  char quote = 0;
+};
+
+// What normalising does to text: trims spaces, tabs, CRs and LFs and packs
+// each inner run of them into one space, in place.
+void NormalizeWhiteSpace(std::string& text);
 
 enum TXmlPartKind : std::uint8_t {
   pkNone,  // before the first part and after the last
@@ -69,6 +83,14 @@ class TXmlParser {
   std::string Attribute(std::string_view name) const;
   // The encoding named by the last XML declaration, as written.
   const std::string& DeclaredEncoding() const { return FDeclaredEncoding; }
+  // The current part's first byte and the byte after it, as offsets in the
+  // document; text skipped before it (white space when normalising) is not
+  // part of it.
+  size_t PartStart() const { return FPartStart; }
+  size_t PartEnd() const { return FPosition; }
+  // The value of the current tag's first attribute of that name; none when
+  // the tag has no such attribute.
+  std::optional<TXmlAttributeSpan> AttributeSpan(std::string_view name) const;
 
  protected:
   // Turns a piece of document text into the program's text encoding: each
@@ -81,6 +103,7 @@ class TXmlParser {
   struct AttributeSlot {
     std::string name;
     std::string value;
+    TXmlAttributeSpan span;
   };
 
   ISystem& FSystem;
@@ -93,6 +116,7 @@ class TXmlParser {
   bool FMaskedBufferReady = false;
   std::string_view FMarkup;
   size_t FPosition = 0;
+  size_t FPartStart = 0;
   bool FNormalize = false;
 
   TXmlPartKind FPartKind = pkNone;
@@ -115,7 +139,7 @@ class TXmlParser {
   bool ScanText();
   size_t ScanAttributes(size_t from, size_t end, bool decode, bool& emptyTag);
   void AddAttribute(std::string_view name, std::string_view markup, std::string_view value,
-                    bool decode);
+                    bool decode, const TXmlAttributeSpan& span);
   void AppendDecoded(std::string& out, std::string_view source);
   std::string CharacterText(std::uint32_t codePoint);
 };

@@ -78,6 +78,7 @@ std::string TZarnManage::LogFileName() {
 }
 
 void TZarnManage::Logger(const std::string& message) {
+  if (FLogSilenced) return;
   if (FEventLog && FWriteToEventLog) {
     FEventLog->SetEventID(EventIdFor(FSystem.Now()));
     FEventLog->WriteEvent(message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -15,6 +16,9 @@ namespace zarn {
 
 class TCronTask;
 struct MinutePlan;
+struct TTaskEdit;
+struct TTaskEditResult;
+struct TTaskTexts;
 
 enum TLogLevel : std::uint8_t { llInfo = 0, llDebug = 1 };
 
@@ -116,6 +120,12 @@ class TZarnManage : public IdleFreeable {
   // window starts are not checks and leave this alone.
   const std::vector<TCheckFailure>& LastCheckFailures() const { return FCheckFailures; }
 
+  // Writes one edit into the schedule file and reads the file again as a
+  // reload does. Returns the index in Tasks() of the changed or added task
+  // (none after a delete). Throws Exception with a Japanese message the
+  // window shows as it is; nothing is written then.
+  std::optional<std::size_t> SaveTaskEdit(const TTaskEdit& edit);
+
   ISystem& System() const { return FSystem; }
 
  private:
@@ -132,6 +142,8 @@ class TZarnManage : public IdleFreeable {
   std::unique_ptr<IEventLogWriter> FEventLog;
   TCronTask* FLastTask = nullptr;
   bool FWriteToEventLog = false;
+  // A manager that only checks a reading in memory writes no log lines.
+  bool FLogSilenced = false;
   TaskList FTasks;
 
   std::uint64_t FTasksGeneration = 0;
@@ -146,6 +158,13 @@ class TZarnManage : public IdleFreeable {
 
   TaskList FRetiredTasks;
 
+  // The file of the last reading that went through, as it was read.
+  struct Reading {
+    std::string path;
+    std::string bytes;
+  };
+  std::optional<Reading> FLastReading;
+
   void CheckDueMinutes();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
   void StartCheckingAt(std::int64_t nowMs);
@@ -157,6 +176,8 @@ class TZarnManage : public IdleFreeable {
   TDateTime MomentInMinute(std::int64_t minute);
   void AimTimer();
   std::int64_t WallMs();
+  std::string CheckEditReadsBack(const TTaskEditResult& result, const std::vector<TTaskTexts>& shown,
+                                 const TTaskEdit& edit);
   void FreeRequested() noexcept override;
   void BecameIdle() noexcept override;
 

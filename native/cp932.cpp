@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 namespace zarn {
 namespace {
@@ -25,8 +26,9 @@ class IconvHandle {
 };
 
 // Converts unit by unit so that one unmappable or broken sequence costs one
-// "?" and the rest still converts.
-std::string Convert(const IconvHandle& cd, const char* data, size_t size, size_t unit) {
+// replacement ("?" in the target) and the rest still converts.
+std::string Convert(const IconvHandle& cd, const char* data, size_t size, size_t unit,
+                    std::string_view replacement = "?") {
   iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   std::string out;
   char buffer[256];
@@ -39,7 +41,7 @@ std::string Convert(const IconvHandle& cd, const char* data, size_t size, size_t
     out.append(buffer, static_cast<size_t>(outPtr - buffer));
     if (rc == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
-      out.push_back('?');
+      out.append(replacement);
       const size_t skip = inLeft < unit ? inLeft : unit;
       in += skip;
       inLeft -= skip;
@@ -66,6 +68,18 @@ std::string Utf16ToCp932(std::u16string_view text) {
 std::string Cp932ToUtf8(std::string_view text) {
   thread_local const IconvHandle converter("UTF-8", "CP932");
   return Convert(converter, text.data(), text.size(), 1);
+}
+
+std::u16string Cp932ToUtf16(std::string_view text) {
+  thread_local const IconvHandle converter("UTF-16LE", "CP932");
+  using namespace std::string_view_literals;
+  const std::string bytes = Convert(converter, text.data(), text.size(), 1, "?\0"sv);
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                   static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+  }
+  return out;
 }
 
 std::string Utf8ToCp932(std::string_view text) {

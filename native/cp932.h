@@ -10,6 +10,7 @@ namespace zarn {
 // Characters the target cannot hold become "?".
 std::string Utf16ToCp932(std::u16string_view text);
 std::string Cp932ToUtf8(std::string_view text);
+std::u16string Cp932ToUtf16(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
 bool IsCp932LeadByte(unsigned char byte);
 

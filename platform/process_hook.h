@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/scope_exit.h"
+#include "base/scope_exit.h"
 
 namespace zarn {
 

@@ -5,6 +5,7 @@
 #include "platform/Utils.h"
 #include "platform/ansi_text.h"
 #include "platform/event_log_factory.h"
+#include "platform/file_replace.h"
 #include "platform/local_clock.h"
 #include "platform/win32_files.h"
 #include "platform/win32_timer.h"
@@ -42,11 +43,21 @@ void Win32System::AppendToFile(const std::string& path, const std::string& bytes
   zarn::AppendToFile(path, bytes);
 }
 
+void Win32System::ReplaceFileContents(const std::string& path, const std::string& bytes,
+                                      const std::string& backupPath) {
+  zarn::ReplaceFileContents(path, bytes, backupPath);
+}
+
 std::string Win32System::AppDir() { return GetAppDir(); }
 
 std::string Win32System::WideToAnsi(std::u16string_view text) {
   return zarn::WideToAnsi(
       std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
+}
+
+std::u16string Win32System::AnsiToWide(std::string_view text) {
+  const std::wstring wide = zarn::AnsiToWide(text);
+  return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
 }
 
 bool Win32System::IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }

@@ -23,8 +23,11 @@ class Win32System : public ISystem {
   std::string LoadFile(const std::string& path) override;
   void ForceDirectories(const std::string& directory) override;
   void AppendToFile(const std::string& path, const std::string& bytes) override;
+  void ReplaceFileContents(const std::string& path, const std::string& bytes,
+                           const std::string& backupPath) override;
   std::string AppDir() override;
   std::string WideToAnsi(std::u16string_view text) override;
+  std::u16string AnsiToWide(std::string_view text) override;
   bool IsLeadByte(unsigned char byte) override;
   std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override;
   std::unique_ptr<IEventLogWriter> CreateEventLogWriter() override;

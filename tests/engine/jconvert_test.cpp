@@ -46,6 +46,46 @@ INSTANTIATE_TEST_SUITE_P(
         JapaneseCase{"JIS X 0208 announced as the 1983 edition", "\x1B$@4A\x1B(Jx",
                      "\xB4\xC1x", "漢x"}));
 
+// Shift_JIS back to ISO-2022-JP and EUC-JP, as iconv writes them.
+struct EncodingCase {
+  const char* title;
+  std::string utf8;
+  std::string iso2022jp;
+  std::string eucjp;
+};
+
+std::ostream& operator<<(std::ostream& out, const EncodingCase& c) { return out << c.title; }
+
+class ShiftJisEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ShiftJisEncodingTest, GivesTheBytesAndReadsBack) {
+  const std::string shiftJis = Utf8ToCp932(GetParam().utf8);
+  EXPECT_EQ(GetParam().iso2022jp, ShiftJisToIso2022Jp(shiftJis));
+  EXPECT_EQ(GetParam().eucjp, ShiftJisToEucJp(shiftJis));
+  EXPECT_EQ(shiftJis, Iso2022JpToShiftJis(ShiftJisToIso2022Jp(shiftJis)));
+  EXPECT_EQ(shiftJis, EucJpToShiftJis(ShiftJisToEucJp(shiftJis)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShiftJisEncodingTest,
+    ::testing::Values(
+        EncodingCase{"hiragana and kanji", "あいう漢字", "\x1B$B$\"$$$&4A;z\x1B(B",
+                     "\xA4\xA2\xA4\xA4\xA4\xA6\xB4\xC1\xBB\xFA"},
+        EncodingCase{"back to ASCII between words", "C:\\ツール\\run.bat", "C:\\\x1B$B%D!<%k\x1B(B\\run.bat",
+                     "C:\\\xA5\xC4\xA1\xBC\xA5\xEB\\run.bat"},
+        EncodingCase{"second trail byte range", "ソ表", "\x1B$B%=I=\x1B(B", "\xA5\xBD\xC9\xBD"},
+        EncodingCase{"far rows of level 2", "蔘堯", "\x1B$Bhut!\x1B(B", "\xE8\xF5\xF4\xA1"},
+        EncodingCase{"half-width katakana", "ｱｲ", "\x1B(I12\x1B(B", "\x8E\xB1\x8E\xB2"},
+        EncodingCase{"ASCII alone", "run.bat", "run.bat", "run.bat"}));
+
+// User-defined characters (from 0xF040) and broken pairs have no JIS form.
+TEST(ShiftJisEncoding, CharacterWithoutJisFormBecomesAQuestionMark) {
+  EXPECT_EQ("a?b", ShiftJisToEucJp("a\xF0\x40" "b"));
+  EXPECT_EQ("a?b", ShiftJisToIso2022Jp("a\xF0\x40" "b"));
+  EXPECT_EQ("? ", ShiftJisToEucJp("\x81 "));
+  EXPECT_EQ("\x1B$B!!\x1B(B?", ShiftJisToIso2022Jp("\x81\x40\x81"));
+}
+
 TEST(JapaneseConversion, ArithmeticMappingGivesDistinctShiftJisPairs) {
   std::set<std::string> seen;
   for (int row = 0x21; row <= 0x7E; ++row) {

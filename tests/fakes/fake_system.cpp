@@ -112,7 +112,28 @@ void FakeSystem::AppendToFile(const std::string& path, const std::string& bytes)
   files[path] += bytes;
 }
 
+void FakeSystem::ReplaceFileContents(const std::string& path, const std::string& bytes,
+                                     const std::string& backupPath) {
+  for (const auto& prefix : unwritable) {
+    if (StartsWith(path, prefix)) throw EInOutError(writeErrorMessage);
+  }
+  if (files.count(path) == 0) throw EInOutError("The system cannot find the file specified");
+  const std::string temporary = path.substr(0, path.find_last_of('\\') + 1) + kReplacementName;
+  if (failReplaceAfterBytes && *failReplaceAfterBytes < bytes.size()) {
+    files[temporary] = bytes.substr(0, *failReplaceAfterBytes);
+    abandonedReplacement = files[temporary];
+    files.erase(temporary);
+    throw EInOutError("There is not enough space on the disk");
+  }
+  files[backupPath] = files[path];
+  modifiedTimes[backupPath] = modifiedTimes[path];
+  files[path] = bytes;
+  modifiedTimes[path] = Now();
+}
+
 std::string FakeSystem::WideToAnsi(std::u16string_view text) { return Utf16ToCp932(text); }
+
+std::u16string FakeSystem::AnsiToWide(std::string_view text) { return Cp932ToUtf16(text); }
 
 bool FakeSystem::IsLeadByte(unsigned char byte) { return IsCp932LeadByte(byte); }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,8 +70,11 @@ class FakeSystem : public ISystem {
   std::string LoadFile(const std::string& path) override;
   void ForceDirectories(const std::string& directory) override;
   void AppendToFile(const std::string& path, const std::string& bytes) override;
+  void ReplaceFileContents(const std::string& path, const std::string& bytes,
+                           const std::string& backupPath) override;
   std::string AppDir() override { return appDir; }
   std::string WideToAnsi(std::u16string_view text) override;
+  std::u16string AnsiToWide(std::string_view text) override;
   bool IsLeadByte(unsigned char byte) override;
   std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override;
   std::unique_ptr<IEventLogWriter> CreateEventLogWriter() override;
@@ -109,6 +113,13 @@ class FakeSystem : public ISystem {
   std::set<std::string> unwritable;
   std::string writeErrorMessage = "Access is denied";
   std::set<std::string> unreadable;
+  // A replacement writes its new text to this file in the target's folder
+  // first; with failReplaceAfterBytes set it fails after writing that many
+  // bytes of it (the disk filled up), removes it again and throws.
+  static constexpr const char* kReplacementName = "~zarn-new.tmp";
+  std::optional<std::size_t> failReplaceAfterBytes;
+  // The file as the temporary one held it when the replacement failed.
+  std::string abandonedReplacement;
 
   // --- Launches ---
   std::vector<Launch> launches;

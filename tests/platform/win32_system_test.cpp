@@ -292,6 +292,12 @@ TEST_F(Win32SystemTest, WideToAnsiGivesShiftJisAndTheDefaultCharacterForTheRest)
   EXPECT_EQ("", FSystem.WideToAnsi(u""));
 }
 
+TEST_F(Win32SystemTest, AnsiToWideReadsShiftJis) {
+  EXPECT_EQ(u"設定 ok", FSystem.AnsiToWide("\x90\xDD\x92\xE8 ok"));
+  EXPECT_EQ(u"表\\", FSystem.AnsiToWide(kHyou + "\\"));
+  EXPECT_EQ(u"", FSystem.AnsiToWide(""));
+}
+
 TEST_F(Win32SystemTest, IsLeadByteKnowsTheFirstBytesOfShiftJis) {
   for (const unsigned char lead : {0x81, 0x95, 0x9F, 0xE0, 0xFC}) {
     EXPECT_TRUE(FSystem.IsLeadByte(lead)) << int{lead};

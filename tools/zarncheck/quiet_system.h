@@ -14,6 +14,9 @@ class QuietSystem : public ISystem {
  public:
   void ForceDirectories(const std::string&) override {}
   void AppendToFile(const std::string&, const std::string&) override {}
+  // The checker only reads schedules.
+  void ReplaceFileContents(const std::string& path, const std::string&,
+                           const std::string&) override;
   // Never called: the checker runs no task. Reports "file not found" rather
   // than launching anything.
   std::int32_t ShellRun(const std::string&, const std::string&, const std::string&, int) override {

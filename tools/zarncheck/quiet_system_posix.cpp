@@ -43,6 +43,7 @@ class PosixQuietSystem : public QuietSystem {
   // Only the unused log directory is built from it.
   std::string AppDir() override { return ""; }
   std::string WideToAnsi(std::u16string_view text) override { return Utf16ToCp932(text); }
+  std::u16string AnsiToWide(std::string_view text) override { return Cp932ToUtf16(text); }
   bool IsLeadByte(unsigned char byte) override { return IsCp932LeadByte(byte); }
 };
 

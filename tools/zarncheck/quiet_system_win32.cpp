@@ -19,6 +19,7 @@ class Win32QuietSystem : public QuietSystem {
   std::string LoadFile(const std::string& path) override { return win32_.LoadFile(path); }
   std::string AppDir() override { return win32_.AppDir(); }
   std::string WideToAnsi(std::u16string_view text) override { return win32_.WideToAnsi(text); }
+  std::u16string AnsiToWide(std::string_view text) override { return win32_.AnsiToWide(text); }
   bool IsLeadByte(unsigned char byte) override { return win32_.IsLeadByte(byte); }
 
  private:

@@ -1,0 +1,55 @@
+#include "engine/task_values.h"
+
+namespace zarn {
+namespace {
+
+constexpr std::array<const char*, kTaskValueCount> kElements = {
+    "name", "command", "parameter", "defaultdir", "minute", "hour", "dayofmonth", "month", "dayofweek"};
+
+}  // namespace
+
+const char* TaskValueElement(TTaskValue value) { return kElements[value]; }
+
+std::optional<TTaskValue> TaskValueOfElement(std::string_view element,
+                                             std::string_view formatVersion) {
+  for (const TTaskValue value : kTaskValues) {
+    if (element != kElements[value]) continue;
+    if (value == tvName && formatVersion != "1.0") return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+const char* TaskValueDefault(TTaskValue value) { return IsScheduleField(value) ? "*" : ""; }
+
+bool IsScheduleField(TTaskValue value) { return value >= tvMinute; }
+
+std::string& TaskValueText(TTaskTexts& texts, TTaskValue value) {
+  switch (value) {
+    case tvName:
+      return texts.name;
+    case tvCommand:
+      return texts.command;
+    case tvParameter:
+      return texts.parameter;
+    case tvDefaultDir:
+      return texts.defaultDir;
+    case tvMinute:
+      return texts.minute;
+    case tvHour:
+      return texts.hour;
+    case tvDayOfMonth:
+      return texts.dayOfMonth;
+    case tvMonth:
+      return texts.month;
+    case tvDayOfWeek:
+      break;
+  }
+  return texts.dayOfWeek;
+}
+
+const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value) {
+  return TaskValueText(const_cast<TTaskTexts&>(texts), value);
+}
+
+}  // namespace zarn

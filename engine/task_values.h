@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/cron_task.h"
+
+namespace zarn {
+
+// The nine values of a task as the schedule file holds them, in the order of
+// TTaskTexts.
+enum TTaskValue : std::uint8_t {
+  tvName,
+  tvCommand,
+  tvParameter,
+  tvDefaultDir,
+  tvMinute,
+  tvHour,
+  tvDayOfMonth,
+  tvMonth,
+  tvDayOfWeek,
+};
+constexpr std::size_t kTaskValueCount = 9;
+constexpr std::array<TTaskValue, kTaskValueCount> kTaskValues = {
+    tvName, tvCommand, tvParameter, tvDefaultDir, tvMinute, tvHour, tvDayOfMonth, tvMonth, tvDayOfWeek};
+
+// The child element that holds the value ("name" only in a version "1.0" file,
+// which has no name attribute).
+const char* TaskValueElement(TTaskValue value);
+// The value a child element names in a file of that format version.
+std::optional<TTaskValue> TaskValueOfElement(std::string_view element, std::string_view formatVersion);
+// What the reader takes when the file leaves the value out: "*" for the five
+// schedule fields, nothing for the rest.
+const char* TaskValueDefault(TTaskValue value);
+// The five schedule fields, which a task keeps without their outer blanks.
+bool IsScheduleField(TTaskValue value);
+
+std::string& TaskValueText(TTaskTexts& texts, TTaskValue value);
+const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value);
+
+}  // namespace zarn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include "platform/process_hook.h"
+
+namespace zarn {
+
+// Replaces the file's contents in one step: the bytes go to a new file in
+// the same folder, which is flushed to the disk and then swapped in with
+// ReplaceFileW, so the file keeps its attributes and the old one becomes
+// backupPath (replacing an earlier one). A failure at any point leaves the
+// old file whole and the new one removed. A read-only file is refused.
+// Throws EInOutError with the system's message.
+void ReplaceFileContents(const std::string& path, const std::string& bytes,
+                         const std::string& backupPath);
+
+// Asked before each piece of the new file is written, with the bytes written
+// so far; false fails the write as a full disk does (tests fail a save
+// half-way).
+using TReplaceWriteSignature = bool(std::size_t written);
+TProcessHook<TReplaceWriteSignature>& ReplaceWriteHook();
+
+}  // namespace zarn

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/cron_task.h"
+#include "engine/errors.h"
+#include "engine/task_edit.h"
+#include "engine/zarn_manage.h"
+#include "fakes/fake_system.h"
+
+namespace zarn::testing {
+
+// A manager that has read one schedule file, for saving edits into it.
+class TaskEditFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kPath = "C:\\data\\zarntab.xml";
+  static constexpr const char* kBackup = "C:\\data\\zarntab.xml.bak";
+  static constexpr const char* kLogFile = "C:\\zarn\\log\\2024-05-01.log";
+
+  void Open(const std::string& bytes) {
+    system.PutFile(kPath, bytes, 45000.0);
+    manager.SetFileName(kPath);
+  }
+
+  const TTaskTexts& Shown(std::size_t index) const { return manager.Tasks().at(index)->Texts(); }
+
+  std::optional<std::size_t> Save(TaskEditKind kind, std::size_t index, const TTaskTexts& texts = {}) {
+    return manager.SaveTaskEdit(TTaskEdit{kind, index, texts});
+  }
+
+  // The message of the refusal; empty when the edit was saved.
+  std::string SaveError(TaskEditKind kind, std::size_t index, const TTaskTexts& texts = {}) {
+    try {
+      Save(kind, index, texts);
+    } catch (const Exception& error) {
+      return error.what();
+    }
+    return {};
+  }
+
+  const std::string& File() { return system.files[kPath]; }
+
+  FakeSystem system;
+  TZarnManage manager{system};
+};
+
+// All nine texts, each named when it differs.
+inline void ExpectSameTexts(const TTaskTexts& expected, const TTaskTexts& actual) {
+  EXPECT_EQ(expected.name, actual.name) << "name";
+  EXPECT_EQ(expected.command, actual.command) << "command";
+  EXPECT_EQ(expected.parameter, actual.parameter) << "parameter";
+  EXPECT_EQ(expected.defaultDir, actual.defaultDir) << "defaultdir";
+  EXPECT_EQ(expected.minute, actual.minute) << "minute";
+  EXPECT_EQ(expected.hour, actual.hour) << "hour";
+  EXPECT_EQ(expected.dayOfMonth, actual.dayOfMonth) << "dayofmonth";
+  EXPECT_EQ(expected.month, actual.month) << "month";
+  EXPECT_EQ(expected.dayOfWeek, actual.dayOfWeek) << "dayofweek";
+}
+
+}  // namespace zarn::testing
