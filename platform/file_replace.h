@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+
 #include "platform/process_hook.h"
 
 namespace zarn {
