@@ -10,4 +10,6 @@ void TLabel::Create(const TCreateArgs& args) {
 
 std::wstring TLabel::Caption() const { return Text(); }
 
+void TLabel::SetCaption(const std::wstring& caption) { SetWindowTextW(Handle(), caption.c_str()); }
+
 }  // namespace zarn

@@ -11,6 +11,7 @@ class TLabel : public TWindow {
  public:
   void Create(const TCreateArgs& args);
   std::wstring Caption() const;
+  void SetCaption(const std::wstring& caption);
 };
 
 }  // namespace zarn
