@@ -90,6 +90,8 @@ class TZarnManage : public IdleFreeable {
   // timer's error leaves.
   void CheckTasks();
   void ClearTasks();
+  // TEMPORARY declaration from the task-save branch, replaced at the merge.
+  std::optional<std::size_t> SaveTaskEdit(const struct TTaskEdit& edit);
   void ParseFile(const std::string& path);
   TCronTask* GetLastTask() const { return FLastTask; }
   // A task that is no longer in the list (a reading replaced it while it
