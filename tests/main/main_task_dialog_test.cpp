@@ -228,7 +228,7 @@ TEST_F(MainTaskDialogTest, OkSavesTheChangeAndTheGridShowsItOnTheTasksRow) {
   EXPECT_EQ("-v", SelectedCell(TTaskListView::tcParameter));
 }
 
-TEST_F(MainTaskDialogTest, AnAddedTaskIsSavedAndSelectedInASortedGrid) {
+TEST_F(MainTaskDialogTest, AnAddedTaskIsSavedAfterTheOthersAndItsRowSelected) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskAddItem);
   Type(TTaskDialog::tfName, L"aaa");
