@@ -32,12 +32,10 @@ while [ $# -gt 0 ]; do
 done
 
 folder="$build/soak"
-zarn_build_dir="$build/win64"
-mkdir -p "$zarn_build_dir"
 source "$root/scripts/wine-settings"
-wine=/usr/lib/wine/wine64
 # A prefix of its own, booted on the real clock before the fast one starts.
-export WINEPREFIX="$build/soak-wineprefix"
+zarn_wine_settings win64 "$build/soak-wineprefix"
+wine=$ZARN_WINE
 export TZ=UTC
 
 # Simulated seconds since the epoch; under the wrapper `date` reads the
@@ -127,25 +125,11 @@ cp "$folder/schedule-1.xml" "$folder/schedule.xml"
 # File time stamps stay on the real clock under the wrapper, which only
 # moves forward: each edit is newer than the file it replaces.
 
-source "$root/scripts/virtual-display"
-cleanup() {
-  timeout 60 wineserver -k 2>/dev/null || true
-  [ -n "$zarn_xvfb_pid" ] && kill "$zarn_xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  start_virtual_display 150 190 || true
-fi
-
 # Wine boots and updates its prefix on the real clock (its own time-outs
 # expire early on a fast one), and has ended before the fast clock starts;
 # then everything, the wineserver included, runs under one wrapper.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || true
-fi
-timeout 300 "$wine" wineboot -u >/dev/null 2>&1 || true
-zarn_prefix_fonts
+source "$root/scripts/wine-session"
+zarn_wine_session win64 "$build/soak-wineprefix" soak || exit 1
 timeout 60 wineserver -w 2>/dev/null ||
   { echo "soak: Wine's boot did not end within 60 seconds" >&2; exit 1; }
 

@@ -12,11 +12,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" >/dev/null
 fi
 cmake --build "$build" --target zarn_window_bench
-source "$root/scripts/wine-env" "$build"
+source "$root/scripts/wine-env" "$build" win64
 # zarn.exe keeps its settings beside itself; the benchmark leaves none behind.
 settings="$build/zarn.ini"
 [ -e "$settings" ] && mv "$settings" "$settings.bench-saved"
-trap 'rm -f "$settings"; [ -e "$settings.bench-saved" ] && mv "$settings.bench-saved" "$settings"; zarn_wine_cleanup' EXIT
+zarn_at_exit 'rm -f "$settings"; [ -e "$settings.bench-saved" ] && mv "$settings.bench-saved" "$settings"' 
 cd "$build"
 # Inside a virtual desktop, as a user's session: no X window manager to wait
 # for when a window maps.

@@ -58,18 +58,15 @@ LRESULT TCallbackWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     (message == FTaskbarCreatedMessage && message != 0);
   if (!ours) return TWindow::WndProc(message, wParam, lParam);
   // The last icon may go inside a handler: the window is freed at the
-  // scope's end then, and nothing of it is used after.
+  // scope's end then, also when the handler throws, and nothing of it is
+  // used after; Dispatch shows the failure.
   const BusyScope busy(*this);
-  try {
-    if (message == TTrayIcon::CallbackMessage) {
-      WMIconNotify(wParam, lParam);
-    } else if (message == SingleClickDoneMessage) {
-      SingleClickDone(wParam);
-    } else {
-      TaskbarCreated();
-    }
-  } catch (...) {
-    ShowCurrentException();
+  if (message == TTrayIcon::CallbackMessage) {
+    WMIconNotify(wParam, lParam);
+  } else if (message == SingleClickDoneMessage) {
+    SingleClickDone(wParam);
+  } else {
+    TaskbarCreated();
   }
   return 0;
 }

@@ -23,6 +23,7 @@ void TMainForm::CreateControls() {
   ZarnStartBtn.Create(Child(TopPanel.Handle(), 5, 4, 76, 28));
   TCreateArgs label = Child(TopPanel.Handle(), 95, 10, 271, 15);
   label.text = L"実行回数 ｴﾗｰ：正常/ﾄｰﾀﾙ  ※実行ｴﾗｰ時は赤文字";
+  // It takes the size of its text once it has the window's font.
   Label1.Create(label);
 
   // The last panel tells why the selected task never runs or how its fields
@@ -49,9 +50,10 @@ void TMainForm::CreateControls() {
   // The chosen file need not exist: OpenScheduleFile names a missing one.
   OpenDialog.Options = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING;
 
-  for (const HWND control : {ZarnStartBtn.Handle(), Label1.Handle(), StatusBar.Handle()}) {
+  for (const HWND control : {ZarnStartBtn.Handle(), StatusBar.Handle()}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   }
+  Label1.SetFont(Font());
   RECT client{};
   GetClientRect(Handle(), &client);
   OnSize(client.right, client.bottom);

@@ -142,17 +142,17 @@ TTaskTexts TTaskDialog::TypedTexts() const {
 void TTaskDialog::UpdatePreview() {
   if (!WarningsText.Handle()) return;
   const TSchedulePreview preview = PreviewSchedule(TypedTexts(), MinuteAtOrAfter(FSystem.Now()), *FZone, kPreviewRuns);
-  WordsText.SetCaption(Wide(preview.words));
+  WordsText.SetText(Wide(preview.words));
   std::vector<std::wstring> runs;
   for (const CalendarMinute& minute : preview.nextRuns) {
     runs.push_back(AnsiToWide(FSystem.DateTimeText(DateTimeOf(minute))));
   }
   FNeverRuns = runs.empty();
   if (FNeverRuns) runs = {L"実行されません", Wide(preview.neverReason)};
-  NextRunsText.SetCaption(Lines(runs));
+  NextRunsText.SetText(Lines(runs));
   std::vector<std::wstring> warnings;
   for (const std::u16string& warning : preview.warnings) warnings.push_back(L"※ " + Wide(warning));
-  WarningsText.SetCaption(Lines(warnings));
+  WarningsText.SetText(Lines(warnings));
 }
 
 TTaskDialog::TRefusal TTaskDialog::CheckTexts() const {

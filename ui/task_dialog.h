@@ -68,11 +68,11 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   TLabel WordsLabel;
   TLabel NextRunsLabel;
   TLabel WarningsLabel;
-  // The preview: the schedule in words, one run per line or why none, one
-  // warning per line.
-  TLabel WordsText;
-  TLabel NextRunsText;
-  TLabel WarningsText;
+  // The preview, read-only: the schedule in words, one run per line or why
+  // none, one warning per line.
+  TEditBox WordsText;
+  TEditBox NextRunsText;
+  TEditBox WarningsText;
   TPushButton OkButton;
   TPushButton CancelButton;
   TOpenDialog CommandDialog;

@@ -84,13 +84,13 @@ void TTaskDialog::CreateControls() {
     Fields[field].Create(at(left, kScheduleTop + kLabelHeight + 2, kScheduleBoxWidth, kBoxHeight));
   }
   TLabel* const previewLabels[] = {&WordsLabel, &NextRunsLabel, &WarningsLabel};
-  TLabel* const previewTexts[] = {&WordsText, &NextRunsText, &WarningsText};
+  TEditBox* const previewTexts[] = {&WordsText, &NextRunsText, &WarningsText};
   int top = kPreviewTop;
   for (size_t row = 0; row < std::size(kPreviewRows); ++row) {
     label(*previewLabels[row], kPreviewRows[row].caption, kMargin, top + 2, kLabelWidth);
     const int height = PreviewHeight(kPreviewRows[row].lines);
-    // Words and warnings are shown as they are: an & is no mnemonic.
-    previewTexts[row]->Create(at(kBoxLeft, top, kBoxWidth, height, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_SUNKEN));
+    // Read-only and no Tab stop: Tab goes from the fields to OK.
+    previewTexts[row]->Create(at(kBoxLeft, top, kBoxWidth, height, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY));
     top += height + kPreviewGap;
   }
   TCreateArgs ok = at(kClientWidth - kMargin - 2 * kButtonWidth - 6, kButtonTop, kButtonWidth, kButtonHeight,
@@ -104,7 +104,12 @@ void TTaskDialog::CreateControls() {
   CancelButton.Create(cancel);
 
   for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    // A label takes the size of its text in the font it is given.
+    if (auto* text = dynamic_cast<TLabel*>(FromHandle(child))) {
+      text->SetFont(Font());
+    } else {
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    }
   }
 }
 

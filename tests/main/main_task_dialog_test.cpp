@@ -186,15 +186,15 @@ TEST_F(MainTaskDialogTest, TypingAFieldShowsItsWordsNextRunsAndWarnings) {
   typed.dayOfWeek = "5";
   LocalZone zone(system);
   const TSchedulePreview before = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
-  EXPECT_EQ(Wide(before.words), Dialog()->WordsText.Caption());
+  EXPECT_EQ(Wide(before.words), Dialog()->WordsText.Text());
 
   Type(TTaskDialog::tfMinute, L"*/5");
   typed.minute = "*/5";
   const TSchedulePreview after = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
   ASSERT_FALSE(after.warnings.empty());
   EXPECT_NE(before.words, after.words);
-  EXPECT_EQ(Wide(after.words), Dialog()->WordsText.Caption());
-  EXPECT_EQ(L"※ " + Wide(after.warnings[0]), Dialog()->WarningsText.Caption().substr(0, after.warnings[0].size() + 2));
+  EXPECT_EQ(Wide(after.words), Dialog()->WordsText.Text());
+  EXPECT_EQ(L"※ " + Wide(after.warnings[0]), Dialog()->WarningsText.Text().substr(0, after.warnings[0].size() + 2));
 
   Type(TTaskDialog::tfMinute, L"30");
   typed.minute = "30";
@@ -204,13 +204,13 @@ TEST_F(MainTaskDialogTest, TypingAFieldShowsItsWordsNextRunsAndWarnings) {
   for (const CalendarMinute& minute : runs.nextRuns) {
     lines += (lines.empty() ? L"" : L"\r\n") + AnsiToWide(system.DateTimeText(DateTimeOf(minute)));
   }
-  EXPECT_EQ(lines, Dialog()->NextRunsText.Caption());
-  EXPECT_EQ(L"", Dialog()->WarningsText.Caption());
+  EXPECT_EQ(lines, Dialog()->NextRunsText.Text());
+  EXPECT_EQ(L"", Dialog()->WarningsText.Text());
 
   Type(TTaskDialog::tfDayOfMonth, L"30");
   Type(TTaskDialog::tfMonth, L"2");
   Type(TTaskDialog::tfDayOfWeek, L"*");
-  EXPECT_EQ(0u, Dialog()->NextRunsText.Caption().find(L"実行されません\r\n")) << Dialog()->NextRunsText.Caption();
+  EXPECT_EQ(0u, Dialog()->NextRunsText.Text().find(L"実行されません\r\n")) << Dialog()->NextRunsText.Text();
 }
 
 TEST_F(MainTaskDialogTest, OkSavesTheChangeAndTheGridShowsItOnTheTasksRow) {

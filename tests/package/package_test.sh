@@ -16,7 +16,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 # The 32-bit programs run under user-mode emulation where the kernel refuses
 # 32-bit code.
-if ! "$root/scripts/i386-namespace" --native-ok && "$root/scripts/i386-namespace" --check; then
+how=$("$root/scripts/which-build")
+if [ "$how" = win32-emulated ] && [ -z "${ZARN_I386_NAMESPACE:-}" ]; then
   exec "$root/scripts/i386-namespace" "$0" "$@"
 fi
 scratch=$(mktemp -d)
@@ -54,35 +55,28 @@ iconv -f CP932 -t UTF-8 "$folder/readme.txt" 2>/dev/null | grep -q "Zarn ver\.$v
   fail contents "readme.txt is not code page 932 text naming version $version"
 
 # --- The programs, run from the unpacked folder ---
-zarn_build_dir="$build/win32"
-if ! "$root/scripts/i386-namespace" --native-ok; then
+arch=win32
+if [ "$how" = win64 ]; then
   echo "package: 32-bit Wine cannot run here, nor under emulation: the x86_64 programs run"
-  zarn_build_dir="$build/win64"
+  arch=win64
   "$root/scripts/windows-build" "$build" win64 zarn zarncheck zarnmark >/dev/null
   for program in zarn zarncheck zarnmark; do
-    cp "$zarn_build_dir/$program.exe" "$folder/$program.exe"
+    cp "$build/win64/$program.exe" "$folder/$program.exe"
   done
 fi
-source "$root/scripts/wine-settings"
-loader=$ZARN_WINE
-# A fresh prefix: the test's own file associations stay out of every other.
-export WINEPREFIX="$scratch/wineprefix"
-source "$root/scripts/virtual-display"
-cleanup() {
-  timeout 60 wineserver -k 2>/dev/null
-  [ -n "$zarn_xvfb_pid" ] && kill "$zarn_xvfb_pid" 2>/dev/null
-  # Whatever is left of this test's jobs goes too, so that the wait ends.
+# Whatever is left of this test's jobs goes too, so that the wait ends; the
+# scratch folder, prefix and all, once Wine has ended.
+end_jobs() {
   kill -9 $(jobs -p) 2>/dev/null
   wait 2>/dev/null
-  cd / && rm -rf "$scratch"
+  return 0
 }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  start_virtual_display 200 240 || true
-fi
-timeout 300 "$loader" wineboot -i >/dev/null 2>&1
-[ $? = 124 ] && fail wine "wineboot did not prepare the prefix within 5 minutes"
-zarn_prefix_fonts
+# A fresh prefix: the test's own file associations stay out of every other.
+source "$root/scripts/wine-session"
+zarn_wine_session "$arch" "$scratch/wineprefix" package || { rm -rf "$scratch"; exit 1; }
+zarn_at_exit end_jobs
+zarn_after_exit 'cd / && rm -rf "$scratch"'
+loader=$ZARN_WINE
 winpath() { timeout 60 "$loader" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 # The help action hands the page to the program associated with ".htm":
@@ -163,5 +157,5 @@ if [ $failed -gt 0 ]; then
   exit 1
 fi
 programs="the 32-bit programs"
-[ "$zarn_build_dir" = "$build/win32" ] || programs="the x86_64 programs of the same sources"
+[ "$arch" = win32 ] || programs="the x86_64 programs of the same sources"
 echo "package: $(basename "$zip") unpacked into '$(basename "$(dirname "$folder")")': $programs run there"

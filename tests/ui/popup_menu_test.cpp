@@ -40,13 +40,14 @@ class TMenuOwner : public TWindow {
         timedOut = true;
         EndMenu();
         return 0;
-      case WM_COMMAND:
-        ++commands;
-        return 0;
       default:
         break;
     }
     return TWindow::WndProc(message, wParam, lParam);
+  }
+  bool OnCommand(WORD /*id*/, WORD /*code*/, HWND /*control*/) override {
+    ++commands;
+    return true;
   }
 };
 

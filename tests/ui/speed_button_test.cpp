@@ -78,6 +78,26 @@ TEST_F(SpeedButtonTest, TheMouseTakenByAnotherWindowEndsThePressWithoutARun) {
   EXPECT_FALSE(Pushed(button));
 }
 
+// Only another window taking the mouse ends the press; the button taking it
+// again keeps it.
+TEST_F(SpeedButtonTest, ThePressEndsOnlyWhenAnotherWindowTookTheMouse) {
+  TSpeedButton& button = MakeButton();
+  struct {
+    HWND newCapture;
+    int runs;
+  } const cases[] = {{button.Handle(), 1}, {HostHandle(), 0}, {nullptr, 0}};
+  for (const auto& c : cases) {
+    runs = 0;
+    SendMessageW(button.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(button.Handle(), WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(c.newCapture));
+    EXPECT_EQ(c.runs == 1, Pushed(button)) << c.newCapture;
+    SendMessageW(button.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(c.runs, runs) << c.newCapture;
+    EXPECT_FALSE(Pushed(button));
+    ReleaseCapture();
+  }
+}
+
 }  // namespace
 
 }  // namespace zarn::uitest

@@ -336,6 +336,24 @@ TEST_F(StringGridTest, DraggingABorderResizesOnlyWithTheSizingOption) {
   }
 }
 
+// The sizing cursor is the grid's own: a child's request that the parent sees
+// first (the editor's, say) keeps the child's cursor.
+TEST_F(StringGridTest, TheSizingCursorShowsOverABorderOfTheGridItself) {
+  TTestGrid& grid = MakeGrid(4, 4);
+  grid.SetOptions(TGridOptions(grid.Options()).Include(goColSizing));
+  const UniqueWindow child(CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 200, 100, 20, 20, grid.Handle(), nullptr,
+                                           GetModuleHandleW(nullptr), nullptr));
+  POINT border{129, 10};  // the end of column 1
+  ClientToScreen(grid.Handle(), &border);
+  SetCursorPos(border.x, border.y);
+  const HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZEWE);
+  for (const HWND under : {grid.Handle(), child.Get()}) {
+    SetCursor(nullptr);
+    SendMessageW(grid.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(under == grid.Handle(), GetCursor() == sizing) << (under == grid.Handle() ? "grid" : "child");
+  }
+}
+
 TEST_F(StringGridTest, ScrollBarRequestsMoveTheTopRow) {
   TTestGrid& grid = MakeGrid(3, 1000);
   const int visible = grid.VisibleRowCount();

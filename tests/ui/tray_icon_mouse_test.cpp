@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,24 @@ INSTANTIATE_TEST_SUITE_P(
                     THandlerCase{"OnMouseDown", {WM_RBUTTONDOWN}},
                     THandlerCase{"OnMouseMove", {WM_MOUSEMOVE}}),
     [](const testing::TestParamInfo<THandlerCase>& info) { return std::string(info.param.name); });
+
+// The callback window goes with the last icon while the failure leaves its
+// message: the failure is still shown, once.
+TEST_F(TrayIconMouseTest, AHandlerThatDestroysTheLastIconAndFailsIsShownAndTheWindowGoes) {
+  auto icon = MakeIcon();
+  icon->SetVisible(true);
+  const HWND callbackWindow = FindCallbackWindow();
+  ASSERT_NE(nullptr, callbackWindow);
+  icon->OnMouseMove = [&](auto&&...) {
+    icon.reset();
+    throw std::runtime_error("the handler failed");
+  };
+  Notify(*icon, WM_MOUSEMOVE);
+  EXPECT_EQ(nullptr, icon);
+  EXPECT_FALSE(IsWindow(callbackWindow));
+  EXPECT_EQ(Strings{"the handler failed"}, errorBoxes);
+  errorBoxes.clear();
+}
 
 TEST_F(TrayIconMouseTest, WhatGoesWhileTheOwnerComesToTheFrontOpensNoMenu) {
   auto icon = MakeIcon();

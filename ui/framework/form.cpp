@@ -123,29 +123,25 @@ TWindow::TWindowClass TForm::FormWindowClass() const {
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SETCURSOR:
-      // Children ask their parent first: the hourglass covers them all.
-      if (ApplyScreenCursor()) return TRUE;
-      break;
-    case WM_SHOWWINDOW:
-      if (wParam) FormShow();
-      break;
-    case WM_DESTROY: {
-      // The loop ends even when the form's own clean-up fails.
-      const ScopeExit quit([mainForm = FMainForm, window = Handle()] {
-        SetMenu(window, nullptr);
-        if (!mainForm) return;
-        if (ApplicationWindow() == window) SetApplicationWindow(nullptr);
-        PostQuitMessage(0);
-      });
-      FormDestroy();
-      return 0;
-    }
-    default:
-      break;
-  }
+  if (message == WM_SHOWWINDOW && wParam) FormShow();
   return TWindow::WndProc(message, wParam, lParam);
+}
+
+bool TForm::OnSetCursor(HWND /*cursorWindow*/, int /*hitTest*/) {
+  // Children ask their parent first: the hourglass covers them all.
+  return ApplyScreenCursor();
+}
+
+bool TForm::OnDestroy() {
+  // The loop ends even when the form's own clean-up fails.
+  const ScopeExit quit([mainForm = FMainForm, window = Handle()] {
+    SetMenu(window, nullptr);
+    if (!mainForm) return;
+    if (ApplicationWindow() == window) SetApplicationWindow(nullptr);
+    PostQuitMessage(0);
+  });
+  FormDestroy();
+  return true;
 }
 
 bool TForm::OnCommand(WORD id, WORD code, HWND control) {

@@ -71,6 +71,8 @@ class TForm : public TWindow {
   virtual bool DialogKeys() const { return false; }
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnSetCursor(HWND cursorWindow, int hitTest) override;
+  bool OnDestroy() override;
   bool OnCommand(WORD id, WORD code, HWND control) override;
 
  private:

@@ -55,32 +55,25 @@ bool TInplaceEdit::OnReflectedCommand(WORD code) {
   }
 }
 
-LRESULT TInplaceEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | DefaultProc(message, wParam, lParam);
-    case WM_KEYDOWN: {
-      WORD key = static_cast<WORD>(wParam);
-      const TShiftState shift = KeyboardShiftState();
-      // Keys that leave the cell belong to the grid.
-      if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
-          ((key == VK_HOME || key == VK_END) && (shift & ssCtrl))) {
-        FGrid.KeyDown(key, shift);
-        return 0;
-      }
-      break;
-    }
-    case WM_CHAR: {
-      wchar_t key = static_cast<wchar_t>(wParam);
-      FGrid.KeyPress(key);
-      // Enter, Tab and Escape would only beep in a single-line edit.
-      if (key == 0 || key == L'\r' || key == L'\t' || key == 0x1B) return 0;
-      return DefaultProc(message, key, lParam);
-    }
-    default:
-      break;
+bool TInplaceEdit::OnGetDlgCode(LRESULT& code) {
+  code |= DLGC_WANTALLKEYS;
+  return true;
+}
+
+bool TInplaceEdit::OnKeyDown(WORD key, TShiftState shift) {
+  // Keys that leave the cell belong to the grid.
+  if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
+      ((key == VK_HOME || key == VK_END) && (shift & ssCtrl))) {
+    FGrid.KeyDown(key, shift);
+    return true;
   }
-  return DefaultProc(message, wParam, lParam);
+  return false;
+}
+
+bool TInplaceEdit::OnChar(wchar_t& key) {
+  FGrid.KeyPress(key);
+  // Enter, Tab and Escape would only beep in a single-line edit.
+  return key == 0 || key == L'\r' || key == L'\t' || key == 0x1B;
 }
 
 }  // namespace zarn

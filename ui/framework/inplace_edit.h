@@ -26,7 +26,9 @@ class TInplaceEdit : public TWindow {
   void SetFont(HFONT font);
 
  protected:
-  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnGetDlgCode(LRESULT& code) override;
+  bool OnKeyDown(WORD key, TShiftState shift) override;
+  bool OnChar(wchar_t& key) override;
   bool OnReflectedCommand(WORD code) override;
 
  private:

@@ -1,14 +1,6 @@
 #include "ui/framework/speed_button.h"
 
-#include <windowsx.h>
-
 namespace zarn {
-
-namespace {
-
-POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
-}  // namespace
 
 TSpeedButton::TSpeedButton(TAction& action) : FAction(action) {}
 
@@ -29,31 +21,36 @@ void TSpeedButton::ActionChanged(const TAction& action) {
   EnableWindow(Handle(), action.Enabled());
 }
 
-LRESULT TSpeedButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      Press();
-      return 0;
-    case WM_MOUSEMOVE:
-      if (!FTracking) break;
-      Track(PointOf(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-      if (!FTracking) return 0;
-      Release(PointOf(lParam));
-      return 0;
-    case WM_CAPTURECHANGED:
-      // Another window took the mouse: the press ends without a click.
-      if (FTracking && reinterpret_cast<HWND>(lParam) != Handle()) {
-        FTracking = false;
-        ShowPushed(false);
-      }
-      return 0;
-    default:
-      break;
+bool TSpeedButton::OnMouseDown(TMouseButton button, TShiftState /*shift*/, int /*x*/, int /*y*/) {
+  if (button != mbLeft) return false;
+  Press();
+  return true;
+}
+
+bool TSpeedButton::OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) {
+  return OnMouseDown(button, shift, x, y);
+}
+
+bool TSpeedButton::OnMouseMove(TShiftState /*shift*/, int x, int y) {
+  if (!FTracking) return false;
+  Track({x, y});
+  return true;
+}
+
+bool TSpeedButton::OnMouseUp(TMouseButton button, TShiftState /*shift*/, int x, int y) {
+  if (button != mbLeft) return false;
+  // The system button never saw the press: its release is no click either.
+  if (FTracking) Release({x, y});
+  return true;
+}
+
+bool TSpeedButton::OnCaptureLost(HWND newCapture) {
+  // Another window took the mouse: the press ends without a click.
+  if (FTracking && newCapture != Handle()) {
+    FTracking = false;
+    ShowPushed(false);
   }
-  return TWindow::WndProc(message, wParam, lParam);
+  return true;
 }
 
 void TSpeedButton::Press() {

@@ -20,11 +20,16 @@ class TSpeedButton : public TWindow, public IActionClient {
   void ActionChanged(const TAction& action) override;
 
  protected:
-  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The system button takes the focus on a press: the left button's press
+  // is tracked here and never reaches it.
+  bool OnMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool OnMouseMove(TShiftState shift, int x, int y) override;
+  bool OnMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool OnCaptureLost(HWND newCapture) override;
   bool OnReflectedCommand(WORD code) override;
 
  private:
-  // The system button takes the focus on a press: the press is tracked here.
   void Press();
   void Track(POINT point);
   void Release(POINT point);

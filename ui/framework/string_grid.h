@@ -168,13 +168,13 @@ class TStringGrid : public TWindow {
   bool OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) override;
   bool OnMouseWheel(int delta, TShiftState shift) override;
   bool OnKeyDown(WORD key, TShiftState shift) override;
-  bool OnChar(wchar_t key) override;
+  bool OnChar(wchar_t& key) override;
   bool OnSetFocus() override;
   bool OnKillFocus(HWND newFocus) override;
   bool OnScroll(int bar, int code) override;
   bool OnContextMenu(const TContextMenuEvent& event) override;
-  bool OnSetCursor(int hitTest) override;
-  bool OnCaptureLost() override;
+  bool OnSetCursor(HWND cursorWindow, int hitTest) override;
+  bool OnCaptureLost(HWND newCapture) override;
   bool OnSetFont(HFONT font) override;
   bool OnGetFont(HFONT& font) override;
   bool OnGetDlgCode(LRESULT& code) override;

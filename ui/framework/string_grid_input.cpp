@@ -82,7 +82,7 @@ void TStringGrid::EndMouseTracking() {
   if (Handle() && GetCapture() == Handle()) ReleaseCapture();
 }
 
-bool TStringGrid::OnCaptureLost() {
+bool TStringGrid::OnCaptureLost(HWND /*newCapture*/) {
   FGridState = TGridState::gsNormal;
   FEditOnRelease = false;
   return true;
@@ -105,8 +105,8 @@ bool TStringGrid::OnMouseWheel(int delta, TShiftState /*shift*/) {
   return true;
 }
 
-bool TStringGrid::OnSetCursor(int hitTest) {
-  if (hitTest != HTCLIENT) return false;
+bool TStringGrid::OnSetCursor(HWND cursorWindow, int hitTest) {
+  if (cursorWindow != Handle() || hitTest != HTCLIENT) return false;
   POINT point{};
   GetCursorPos(&point);
   ScreenToClient(Handle(), &point);
@@ -145,7 +145,7 @@ bool TStringGrid::OnKeyDown(WORD key, TShiftState shift) {
   return key == 0;
 }
 
-bool TStringGrid::OnChar(wchar_t key) {
+bool TStringGrid::OnChar(wchar_t& key) {
   // An input method hands over a word as a run of characters, all queued for
   // the grid before the first one opens the editor: the rest belong there.
   if (FEditorMode && FEditor->Handle()) {

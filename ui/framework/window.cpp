@@ -135,6 +135,10 @@ LRESULT CALLBACK TWindow::SubclassWndProc(HWND window, UINT message, WPARAM wPar
   return self->Dispatch(message, wParam, lParam);
 }
 
+// The one exception boundary of every window procedure. A window freed when
+// idle may be gone once WndProc returns or throws: nothing of the object is
+// used after it but on WM_NCDESTROY, which no such free comes from (its own
+// destruction detaches the window first).
 LRESULT TWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   try {
@@ -211,8 +215,12 @@ bool TWindow::DispatchToHooks(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), MouseShiftState(GET_KEYSTATE_WPARAM(wParam)));
     case WM_KEYDOWN:
       return OnKeyDown(static_cast<WORD>(wParam), KeyboardShiftState());
-    case WM_CHAR:
-      return OnChar(static_cast<wchar_t>(wParam));
+    case WM_CHAR: {
+      auto key = static_cast<wchar_t>(wParam);
+      if (OnChar(key)) return true;
+      result = DefaultProc(message, key, lParam);
+      return true;
+    }
     case WM_SETFOCUS:
       return OnSetFocus();
     case WM_KILLFOCUS:
@@ -224,9 +232,9 @@ bool TWindow::DispatchToHooks(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       return OnContextMenu({.screenPos = {x, y}, .fromKeyboard = lParam == -1});
     case WM_SETCURSOR:
       result = TRUE;
-      return reinterpret_cast<HWND>(wParam) == FHandle && OnSetCursor(LOWORD(lParam));
+      return OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam));
     case WM_CAPTURECHANGED:
-      return OnCaptureLost();
+      return OnCaptureLost(reinterpret_cast<HWND>(lParam));
     case WM_SETFONT:
       return OnSetFont(reinterpret_cast<HFONT>(wParam));
     case WM_GETFONT: {

@@ -36,7 +36,9 @@ struct TContextMenuEvent {
 // message, which then goes no further, and false to leave the message to the
 // default procedure (DefWindowProc, or a subclassed control's own). The
 // hooks here return false. A hook whose message has an answer gives it
-// through its last parameter.
+// through its last parameter. A message that has a hook is handled only in
+// its hook; a WndProc override is for messages without one (see "Rules of
+// the window layer" in docs/architecture.md).
 class TWindow {
  public:
   virtual ~TWindow();
@@ -75,13 +77,16 @@ class TWindow {
   // before the control's own procedure.
   void CreateSubclassed(const wchar_t* systemClass, const TCreateArgs& args);
 
-  // The message switch; overrides handle their messages and call this one.
+  // The message switch. Overrides handle only messages that have no hook
+  // (the program's own, registered ones, WM_SHOWWINDOW...) and pass every
+  // other message to their base.
   virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
   // The default procedure: DefWindowProc, or the control's own for a
   // subclassed one; a dialog's window replaces it with the dialog manager's.
   virtual LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   virtual bool OnCreate() { return false; }
+  // WM_DESTROY: the window and its children still exist.
   virtual bool OnDestroy() { return false; }
   // dc is the window's DC (WM_PAINT) or the caller's (WM_PRINTCLIENT). A
   // subclassed control paints itself on WM_PAINT.
@@ -95,14 +100,20 @@ class TWindow {
   virtual bool OnDoubleClick(TMouseButton, TShiftState, int /*x*/, int /*y*/) { return false; }
   virtual bool OnMouseWheel(int /*delta*/, TShiftState) { return false; }
   virtual bool OnKeyDown(WORD /*key*/, TShiftState) { return false; }
-  virtual bool OnChar(wchar_t /*key*/) { return false; }
+  // The hook may change the key: left unhandled, the default procedure gets
+  // the key as the hook left it.
+  virtual bool OnChar(wchar_t& /*key*/) { return false; }
   virtual bool OnSetFocus() { return false; }
   virtual bool OnKillFocus(HWND /*newFocus*/) { return false; }
   // bar is SB_HORZ or SB_VERT, code the SB_ request.
   virtual bool OnScroll(int /*bar*/, int /*code*/) { return false; }
   virtual bool OnContextMenu(const TContextMenuEvent& /*event*/) { return false; }
-  virtual bool OnSetCursor(int /*hitTest*/) { return false; }
-  virtual bool OnCaptureLost() { return false; }
+  // cursorWindow is the window under the pointer: this one, or a child
+  // asking its parent first.
+  virtual bool OnSetCursor(HWND /*cursorWindow*/, int /*hitTest*/) { return false; }
+  // newCapture is the window that took the mouse: null when it was
+  // released, this window's own handle when it took it again.
+  virtual bool OnCaptureLost(HWND /*newCapture*/) { return false; }
   virtual bool OnSetFont(HFONT /*font*/) { return false; }
   virtual bool OnGetFont(HFONT& /*font*/) { return false; }
   // code holds the default procedure's answer on entry.
