@@ -22,6 +22,28 @@ std::string WideToAnsi(std::wstring_view text) {
   return result;
 }
 
+namespace {
+
+bool AnsiHolds(std::wstring_view text) {
+  BOOL usedDefault = FALSE;
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, &usedDefault);
+  return size > 0 && !usedDefault;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FirstCharNotInAnsi(std::wstring_view text) {
+  if (text.empty() || text.size() > INT_MAX || AnsiHolds(text)) return std::nullopt;
+  for (std::size_t at = 0; at < text.size();) {
+    // A surrogate pair is one character.
+    const std::size_t length = IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() ? 2 : 1;
+    if (!AnsiHolds(text.substr(at, length))) return at;
+    at += length;
+  }
+  return std::nullopt;
+}
+
 std::wstring CodePageToWide(std::string_view text, std::uint32_t codePage) {
   if (text.empty() || text.size() > INT_MAX) return {};
   const int size = static_cast<int>(text.size());

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@ namespace zarn {
 // UTF-16 to the ANSI code page; characters it lacks become its default
 // character.
 std::string WideToAnsi(std::wstring_view text);
+
+// Where the first character of text lies (its index in text) that the ANSI
+// code page cannot hold as it is, without a look-alike; none when every
+// character converts both ways unchanged.
+std::optional<std::size_t> FirstCharNotInAnsi(std::wstring_view text);
 
 // Text in the given code page (the ANSI one for AnsiToWide) to UTF-16.
 std::wstring CodePageToWide(std::string_view text, std::uint32_t codePage);

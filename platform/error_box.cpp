@@ -11,19 +11,15 @@
 #include "platform/module_path.h"
 
 namespace zarn {
-namespace {
 
-// The executable's name without its extension, as the program calls itself.
-std::string Caption() { return ChangeFileExt(ExtractFileName(ExecutablePath()), ""); }
-
-}  // namespace
+std::string BoxCaption() { return ChangeFileExt(ExtractFileName(ExecutablePath()), ""); }
 
 void ShowErrorBox(const std::string& ansiMessage) {
   if (const auto& hook = ErrorBoxHook()) {
     hook(ansiMessage);
     return;
   }
-  MessageBoxA(ApplicationWindow(), ansiMessage.c_str(), Caption().c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxA(ApplicationWindow(), ansiMessage.c_str(), BoxCaption().c_str(), MB_OK | MB_ICONERROR);
 }
 
 void ShowCurrentException() noexcept {

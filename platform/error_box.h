@@ -6,6 +6,10 @@
 
 namespace zarn {
 
+// The caption of the program's boxes: the executable's name without its
+// extension, as the program calls itself.
+std::string BoxCaption();
+
 // The program's error box: the message with an error icon, owned by the
 // application window, modal until the user closes it.
 void ShowErrorBox(const std::string& ansiMessage);

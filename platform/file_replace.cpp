@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/scope_exit.h"
+#include "base/scope_exit.h"
 #include "platform/ansi_text.h"
 #include "platform/win32_error.h"
 #include "platform/win32_handle.h"

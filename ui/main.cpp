@@ -25,6 +25,9 @@ TMainForm::TMainForm(std::vector<std::string> parameters)
       ActionZarnStart(L"開始", {'S', FALT}, [this] { ActionZarnStartExecute(); }),
       ActionExecuteCurrentTask(L"選択中のﾀｽｸを実行", {}, [this] { ActionExecuteCurrentTaskExecute(); }),
       ActionConfig(L"設定編集", {}, [this] { ActionConfigExecute(); }),
+      ActionTaskAdd(L"ﾀｽｸの追加(&A)...", {'N', FCONTROL}, [this] { ActionTaskAddExecute(); }),
+      ActionTaskEdit(L"ﾀｽｸの編集(&E)...", {'E', FCONTROL}, [this] { ActionTaskEditExecute(); }),
+      ActionTaskDelete(L"ﾀｽｸの削除(&D)", {}, [this] { ActionTaskDeleteExecute(); }),
       ActionExit(L"終了(&X)", {VK_F4, FALT}, [this] { ActionExitExecute(); }),
       ActionShowLog(L"ﾛｸﾞﾌｧｲﾙ", {'L', FALT}, [this] { ActionShowLogExecute(); }),
       ActionSetLogLevelToInfo(L"info", {}, [this] { ActionSetLogLevelToInfoExecute(); }),
@@ -84,6 +87,8 @@ void TMainForm::FormShow() {
 void TMainForm::FormDestroy() {
   // The icon goes while its callback window still exists.
   const ScopeExit release([this] {
+    // An error box of the dialog on the stack keeps it until the box returns.
+    TaskDialog.reset();
     View.reset();
     // A launch on the stack keeps the manager until it returns.
     FManager.reset();
@@ -153,6 +158,7 @@ void TMainForm::SetScheduleLoaded(bool loaded) {
   ActionConfig.SetEnabled(loaded);
   ActionZarnStart.SetEnabled(loaded);
   ActionExecuteCurrentTask.SetEnabled(loaded);
+  UpdateTaskActions(Grid.Row());
 }
 
 void TMainForm::SetLogLevel(std::uint8_t level) {
@@ -207,6 +213,7 @@ void TMainForm::WMTasksReloaded() {
   SetCaption(Format("%s [ %s ]", GetTitleText().c_str(), FScheduleFileName.c_str()));
   SetScheduleLoaded(true);
   View->RebuildRows();
+  UpdateTaskActions(Grid.Row());
 }
 
 }  // namespace zarn

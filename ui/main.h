@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/task_edit.h"
 #include "engine/zarn_manage.h"
 #include "platform/schedule_claim.h"
 #include "platform/win32_system.h"
@@ -22,6 +23,7 @@
 #include "ui/framework/popup_menu.h"
 #include "ui/framework/speed_button.h"
 #include "ui/framework/status_bar.h"
+#include "ui/task_dialog.h"
 #include "ui/task_list_view.h"
 
 namespace zarn {
@@ -59,6 +61,10 @@ class TMainForm : public TForm {
   void ActionZarnStartExecute();
   void ActionExecuteCurrentTaskExecute();
   void ActionConfigExecute();
+  // main_task_edit.cpp
+  void ActionTaskAddExecute();
+  void ActionTaskEditExecute();
+  void ActionTaskDeleteExecute();
   void ActionExitExecute();
   void ActionShowLogExecute();
   void ActionSetLogLevelToInfoExecute();
@@ -80,6 +86,9 @@ class TMainForm : public TForm {
   TAction ActionZarnStart;
   TAction ActionExecuteCurrentTask;
   TAction ActionConfig;
+  TAction ActionTaskAdd;
+  TAction ActionTaskEdit;
+  TAction ActionTaskDelete;
   TAction ActionExit;
   TAction ActionShowLog;
   TAction ActionSetLogLevelToInfo;
@@ -106,6 +115,9 @@ class TMainForm : public TForm {
   TMenuItem* N2 = nullptr;
   TMenuItem* FileExecuteCurrentTaskItem = nullptr;
   TMenuItem* N3 = nullptr;
+  TMenuItem* FileTaskAddItem = nullptr;
+  TMenuItem* FileTaskEditItem = nullptr;
+  TMenuItem* FileTaskDeleteItem = nullptr;
   TMenuItem* ExitItem = nullptr;
   TMenuItem* LogMenu = nullptr;
   TMenuItem* ActionShowLog1 = nullptr;
@@ -122,9 +134,14 @@ class TMainForm : public TForm {
   TMenuItem* ppmLBExit = nullptr;
   TMenuItem* ppmLBShowMainForm = nullptr;
   TMenuItem* ppmExecuteCurrentTask = nullptr;
+  TMenuItem* ppmTaskEdit = nullptr;
+  TMenuItem* ppmTaskDelete = nullptr;
 
   IdlePtr<TTrayIcon> TrayIcon;
   std::unique_ptr<TTaskListView> View;
+  // The open task dialog, or the last one; freed when idle: its error box
+  // runs a message loop in which this window may close.
+  IdlePtr<TTaskDialog> TaskDialog;
 
  protected:
   void FormCreate() override;
@@ -147,6 +164,21 @@ class TMainForm : public TForm {
   void WriteSettingsQuietly() noexcept;
   // main_command_line.cpp
   void HandleCommandLine();
+  // main_task_edit.cpp
+  // The task the user chose for an edit, as it was then.
+  struct TTaskChoice {
+    std::size_t index = 0;
+    TTaskTexts texts;
+    std::uint64_t generation = 0;
+  };
+  TTaskChoice ChoiceOf(const TCronTask& task) const;
+  // The choice's index in the task list now: the list is the one it was made
+  // in, or a reading gave the same task at the same place; raises otherwise.
+  std::size_t CurrentIndex(const TTaskChoice& choice) const;
+  void OpenTaskDialog(TaskEditKind kind, const TTaskChoice& choice);
+  void SaveTaskEdit(TaskEditKind kind, const TTaskChoice& choice, const TTaskTexts& texts);
+  // Add is there for a loaded schedule, edit and delete for a selected task.
+  void UpdateTaskActions(int row);
 
   // The current time as the default date-time text.
   std::string NowText();

@@ -40,6 +40,7 @@ void TMainForm::CreateControls() {
   Grid.OnDblClick = [this](TStringGrid&) { ActionExecuteCurrentTaskExecute(); };
   Grid.OnSelectCell = [this](TStringGrid& sender, TSelectCellEvent& event) {
     GridSelectCell(sender, event);
+    UpdateTaskActions(event.row);
     if (View) StatusBar.SetPanelText(2, View->NoteOfRow(event.row));
   };
 

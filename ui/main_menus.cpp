@@ -19,6 +19,9 @@ void TMainForm::CreateMenus() {
   FileExecuteCurrentTaskItem = &FileMenu->Add(Item(ActionExecuteCurrentTask, {VK_RETURN, FALT}));
   FileMenu->Add(TMenuItem::Separator());  // N6
   N3 = &FileMenu->Add(Item(ActionConfig));
+  FileTaskAddItem = &FileMenu->Add(Item(ActionTaskAdd));
+  FileTaskEditItem = &FileMenu->Add(Item(ActionTaskEdit));
+  FileTaskDeleteItem = &FileMenu->Add(Item(ActionTaskDelete));
   FileMenu->Add(TMenuItem::Separator());  // N1
   ExitItem = &FileMenu->Add(Item(ActionExit));
 
@@ -44,8 +47,12 @@ void TMainForm::CreateMenus() {
   ppmLBShowMainForm = &ppmLB.Add(Item(ActionShowMainForm));
 
   ppmExecuteCurrentTask = &ppm.Add(Item(ActionExecuteCurrentTask));
+  ppmTaskEdit = &ppm.Add(Item(ActionTaskEdit));
+  // The grid is the window's one control for keys: Delete there deletes.
+  ppmTaskDelete = &ppm.Add(Item(ActionTaskDelete, {VK_DELETE, 0}));
 
   SetMainMenu(&MainMenu1);
+  AddShortCuts(ppm.Items());
 }
 
 void TMainForm::AboutItemClick() { ShowAbout(); }

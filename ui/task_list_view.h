@@ -62,6 +62,9 @@ class TTaskListView {
   TCronTask* GetSelectedTask();
   // Makes the row that carries task the current one; false when no row does.
   bool SelectTask(const TCronTask* task);
+  // The task row carries, or nullptr when it carries none or the tasks it
+  // was built from are gone.
+  TCronTask* TaskOfRow(int row) const;
   // Why the row's task never runs, or how its fields are read; empty when
   // there is nothing to tell or the row carries no task.
   std::string NoteOfRow(int row);
@@ -112,9 +115,6 @@ class TTaskListView {
   // Many tasks run next at the same minute: each minute's text is made once.
   const std::string& MinuteText(const CalendarMinute& minute);
 
-  // The task row carries, or nullptr when it carries none or the tasks it
-  // was built from are gone.
-  TCronTask* TaskOfRow(int row) const;
   bool RowsCurrent() const;
   int Scaled(int designPixels) const;
 

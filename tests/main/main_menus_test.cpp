@@ -29,8 +29,9 @@ TEST_F(MainMenusTest, EveryMenuHoldsItsItemsInOrderWithCaptionsShortcutsAndState
   const HMENU bar = GetMenu(form.Handle());
   EXPECT_EQ((std::vector<std::wstring>{L"ﾌｧｲﾙ(&F)", L"ﾛｸﾞ(&L)", L"ﾍﾙﾌﾟ(&H)"}), Shown(bar));
   EXPECT_EQ((std::vector<std::wstring>{L"開く(&O)\tCtrl+O", L"-", L"開始\tAlt+S disabled",
-                                       L"選択中のﾀｽｸを実行\tAlt+Enter disabled", L"-", L"設定編集 disabled", L"-",
-                                       L"終了(&X)\tAlt+F4"}),
+                                       L"選択中のﾀｽｸを実行\tAlt+Enter disabled", L"-", L"設定編集 disabled",
+                                       L"ﾀｽｸの追加(&A)...\tCtrl+N disabled", L"ﾀｽｸの編集(&E)...\tCtrl+E disabled",
+                                       L"ﾀｽｸの削除(&D) disabled", L"-", L"終了(&X)\tAlt+F4"}),
             Shown(GetSubMenu(bar, 0)));
   EXPECT_EQ((std::vector<std::wstring>{L"ﾛｸﾞﾌｧｲﾙ\tAlt+L", L"ﾛｸﾞの出力ﾚﾍﾞﾙ", L"ｲﾍﾞﾝﾄﾛｸﾞに記録 checked",
                                        L"失敗をﾊﾞﾙｰﾝで通知 checked"}),
@@ -41,7 +42,9 @@ TEST_F(MainMenusTest, EveryMenuHoldsItsItemsInOrderWithCaptionsShortcutsAndState
   EXPECT_EQ((std::vector<std::wstring>{L"開始\tAlt+S disabled", L"ﾛｸﾞﾌｧｲﾙ\tAlt+L", L"-", L"終了(&X)\tAlt+F4",
                                        L"ｳｲﾝﾄﾞｳ表示切替"}),
             Shown(form.ppmLB.Handle()));
-  EXPECT_EQ((std::vector<std::wstring>{L"選択中のﾀｽｸを実行 disabled"}), Shown(form.ppm.Handle()));
+  EXPECT_EQ((std::vector<std::wstring>{L"選択中のﾀｽｸを実行 disabled", L"ﾀｽｸの編集(&E)...\tCtrl+E disabled",
+                                       L"ﾀｽｸの削除(&D)\tDel disabled"}),
+            Shown(form.ppm.Handle()));
 }
 
 TEST_F(MainMenusTest, ShortcutsReachTheirActionsThroughTheKeyboardTable) {
@@ -54,6 +57,7 @@ TEST_F(MainMenusTest, ShortcutsReachTheirActionsThroughTheKeyboardTable) {
   } cases[] = {
       {'O', FCONTROL, form.FileOpenItem}, {'S', FALT, form.N2},        {VK_RETURN, FALT, form.FileExecuteCurrentTaskItem},
       {'L', FALT, form.ActionShowLog1},   {VK_F1, 0, form.HelpItem},     {VK_F4, FALT, form.ExitItem},
+      {'N', FCONTROL, form.FileTaskAddItem}, {'E', FCONTROL, form.FileTaskEditItem}, {VK_DELETE, 0, form.ppmTaskDelete},
   };
   const HACCEL table = form.Accelerators();
   std::vector<ACCEL> entries(static_cast<size_t>(CopyAcceleratorTableW(table, nullptr, 0)));

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "engine/scope_exit.h"
+#include "base/scope_exit.h"
 #include "platform/temp_folder_fixture.h"
 #include "platform/win32_system.h"
 

@@ -50,9 +50,9 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   MoveWindow(Handle(), left, top, width, height, TRUE);
 }
 
-void TForm::SetFont(const std::wstring& face, int heightPixels, BYTE charSet) {
+void TForm::SetFont(const std::wstring& face, int heightPixels, BYTE charSet, int dpi) {
   LOGFONTW font{};
-  font.lfHeight = -Scale(heightPixels);
+  font.lfHeight = -(dpi > 0 ? ScaleTo(heightPixels, dpi) : Scale(heightPixels));
   font.lfCharSet = charSet;
   font.lfWeight = FW_NORMAL;
   lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
@@ -79,34 +79,47 @@ void TForm::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 int TForm::RunMessageLoop(TForm& mainForm) {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    const HACCEL accelerators = mainForm.Accelerators();
-    if (accelerators && mainForm.Handle() &&
-        TranslateAcceleratorW(mainForm.Handle(), accelerators, &message)) {
-      continue;
-    }
+    if (HandleKeys(message, &mainForm)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   return static_cast<int>(message.wParam);
 }
 
+bool TForm::HandleKeys(MSG& message, const TForm* mainForm) {
+  if (!message.hwnd || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  const auto* form = dynamic_cast<const TForm*>(FromHandle(root));
+  if (form && form->DialogKeys()) return IsDialogMessageW(root, &message) != FALSE;
+  // A disabled main form has a modal window over it: no shortcut of its own
+  // may run meanwhile.
+  if (!mainForm || root != mainForm->Handle() || !IsWindowEnabled(root)) return false;
+  const HACCEL accelerators = mainForm->Accelerators();
+  return accelerators && TranslateAcceleratorW(root, accelerators, &message);
+}
+
 void TForm::CreateForm(const TCreateArgs& args, bool mainForm) {
   FMainForm = mainForm;
   const HICON bigIcon = ProgramIcon(isBig);
   const HICON smallIcon = ProgramIcon(isSmall);
-  RegisterWindowClass({.name = kFormClass,
-                       .background = GetSysColorBrush(COLOR_BTNFACE),
-                       .icon = bigIcon,
-                       .smallIcon = smallIcon});
+  const TWindowClass windowClass = FormWindowClass();
+  RegisterWindowClass(windowClass);
   TCreateArgs own = args;
   if (!own.style) own.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  CreateHandle(kFormClass, own);
+  CreateHandle(windowClass.name, own);
   // WM_GETICON answers only what WM_SETICON gave, not the class's icons:
   // the taskbar, Alt+Tab and the notification area ask the window.
   SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
   SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
   if (mainForm) SetApplicationWindow(Handle());
   FormCreate();
+}
+
+TWindow::TWindowClass TForm::FormWindowClass() const {
+  return {.name = kFormClass,
+          .background = GetSysColorBrush(COLOR_BTNFACE),
+          .icon = ProgramIcon(isBig),
+          .smallIcon = ProgramIcon(isSmall)};
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

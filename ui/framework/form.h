@@ -33,8 +33,9 @@ class TForm : public TWindow {
   RECT Bounds() const;
   void SetBounds(int left, int top, int width, int height);
 
-  // The font for the controls: face, character height in design pixels.
-  void SetFont(const std::wstring& face, int heightPixels, BYTE charSet);
+  // The font for the controls: face, character height in design pixels,
+  // scaled to dpi (0: the screen's).
+  void SetFont(const std::wstring& face, int heightPixels, BYTE charSet, int dpi = 0);
   HFONT Font() const { return FFont.Get(); }
   LOGFONTW LogFont() const { return FLogFont; }
 
@@ -50,6 +51,11 @@ class TForm : public TWindow {
   // Runs the message loop, with the main form's shortcuts, until the main
   // form is destroyed; returns the exit code.
   static int RunMessageLoop(TForm& mainForm);
+  // The keyboard's part of the loop for one message: a dialog's keys (Tab,
+  // Enter, Esc, mnemonics) for a form that has them, the main form's
+  // shortcuts for its own windows while it takes input. True when the
+  // message was used and must not be dispatched.
+  static bool HandleKeys(MSG& message, const TForm* mainForm);
 
  protected:
   // Creates the window; FormCreate runs once the window exists.
@@ -59,6 +65,10 @@ class TForm : public TWindow {
   // Each time the window is about to show.
   virtual void FormShow() {}
   virtual void FormDestroy() {}
+  // The window class the form is created with.
+  virtual TWindowClass FormWindowClass() const;
+  // Whether the loop gives the form's keys to the dialog manager.
+  virtual bool DialogKeys() const { return false; }
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnSetCursor(HWND cursorWindow, int hitTest) override;

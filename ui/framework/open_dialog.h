@@ -21,6 +21,8 @@ class TOpenDialog {
   bool Execute(HWND owner);
   // The chosen file, in the ANSI code page.
   std::string FileName() const;
+  // The chosen file as the user chose it.
+  const std::wstring& WideFileName() const { return FFileName; }
 
  private:
   std::wstring FFileName;

@@ -81,6 +81,7 @@ void TWindow::RegisterWindowClass(const TWindowClass& windowClass) {
   if (GetClassInfoExW(Instance(), windowClass.name, &info)) return;
   info.style = windowClass.style;
   info.lpfnWndProc = &ClassWndProc;
+  info.cbWndExtra = windowClass.extraBytes;
   info.hInstance = Instance();
   info.hCursor = LoadCursorA(nullptr, windowClass.cursor);
   info.hbrBackground = windowClass.background;

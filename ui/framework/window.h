@@ -65,6 +65,8 @@ class TWindow {
     HBRUSH background = nullptr;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
+    // Bytes kept with each window; DLGWINDOWEXTRA for a dialog's.
+    int extraBytes = 0;
   };
   // Registers the class on first use; later calls find it registered.
   static void RegisterWindowClass(const TWindowClass& windowClass);
@@ -79,8 +81,9 @@ class TWindow {
   // (the program's own, registered ones, WM_SHOWWINDOW...) and pass every
   // other message to their base.
   virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // The default procedure: DefWindowProc, or the control's own for a subclassed one.
-  LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // The default procedure: DefWindowProc, or the control's own for a
+  // subclassed one; a dialog's window replaces it with the dialog manager's.
+  virtual LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   virtual bool OnCreate() { return false; }
   // WM_DESTROY: the window and its children still exist.

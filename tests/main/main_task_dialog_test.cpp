@@ -1,0 +1,406 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/cron_task.h"
+#include "engine/format.h"
+#include "engine/next_run.h"
+#include "engine/schedule_preview.h"
+#include "main_form_fixture.h"
+#include "platform/ansi_text.h"
+#include "platform/win32_system.h"
+
+namespace zarn::maintest {
+
+namespace {
+
+constexpr char kTwoTasks[] =
+    "<?xml version='1.0' encoding='Shift_JIS'?>\r\n"
+    "<zarntab version='1.1'>\r\n"
+    "  <!-- kept as it is -->\r\n"
+    "  <task name='backup'><command>backup.exe</command><parameter>-q</parameter>"
+    "<minute>0</minute><hour>12</hour><dayofmonth>13</dayofmonth><dayofweek>5</dayofweek></task>\r\n"
+    "  <task name='report'><command>report.exe</command><minute>30</minute></task>\r\n"
+    "</zarntab>\r\n";
+
+// The question box's text and the button that answers it.
+struct TAnswer {
+  int button = IDNO;
+  std::wstring shownText;
+  bool shown = false;
+};
+TAnswer* gAnswer = nullptr;
+
+BOOL CALLBACK CollectStaticText(HWND window, LPARAM text) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (lstrcmpiW(className, L"Static") != 0) return TRUE;
+  wchar_t buffer[256] = {};
+  GetWindowTextW(window, buffer, 256);
+  *reinterpret_cast<std::wstring*>(text) += buffer;
+  return TRUE;
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box || !gAnswer) return;
+  KillTimer(nullptr, timer);
+  EnumChildWindows(box, &CollectStaticText, reinterpret_cast<LPARAM>(&gAnswer->shownText));
+  gAnswer->shown = true;
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(gAnswer->button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, gAnswer->button)));
+}
+
+std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+class MainTaskDialogTest : public MainFormTest {
+ protected:
+  void TearDown() override {
+    gAnswer = nullptr;
+    MainFormTest::TearDown();
+  }
+
+  // Opens the schedule of two tasks, the second row selected.
+  TMainForm& OpenTwoTasks() {
+    schedule = folder / "tasks.xml";
+    wintest::WriteBytes(schedule, kTwoTasks);
+    TMainForm& form = Open({schedule});
+    form.Grid.SetRow(2);
+    return form;
+  }
+  std::string FileBytes() const { return wintest::ReadBytes(schedule); }
+
+  // Dispatches waiting messages as the program's loop does: a dialog's keys
+  // and the window's shortcuts first.
+  void PumpKeys() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (TForm::HandleKeys(message, &Form())) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  // A key with modifiers (FCONTROL, FSHIFT) pressed on the focused window,
+  // or on target.
+  void Press(WORD key, BYTE modifiers = 0, HWND target = nullptr) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_CONTROL] = (modifiers & FCONTROL) ? 0x80 : 0;
+    state[VK_SHIFT] = (modifiers & FSHIFT) ? 0x80 : 0;
+    SetKeyboardState(state);
+    if (!target) target = GetFocus();
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    PumpKeys();
+    state[VK_CONTROL] = 0;
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+  }
+  // Answers the next question box of this thread with button.
+  void AnswerQuestion(int button) {
+    answer = TAnswer{};
+    answer.button = button;
+    gAnswer = &answer;
+    SetTimer(nullptr, 0, 100, &AnswerBox);
+  }
+  // The open dialog, or nullptr.
+  TTaskDialog* Dialog() {
+    TTaskDialog* dialog = Form().TaskDialog.get();
+    return dialog && dialog->Showing() ? dialog : nullptr;
+  }
+  void Type(TTaskDialog::TField field, const std::wstring& text) {
+    ASSERT_NE(nullptr, Dialog());
+    Dialog()->Fields[field].SetText(text);
+  }
+  // The selected row's cell of a column.
+  std::string SelectedCell(int col) { return Form().Grid.Cells(col, Form().Grid.Row()); }
+
+  std::string schedule;
+  TAnswer answer;
+  Win32System system;
+};
+
+TEST_F(MainTaskDialogTest, TheItemsNeedAScheduleAndEditAndDeleteASelectedTask) {
+  TMainForm& form = Open();
+  const auto states = [&form] {
+    return std::vector<bool>{form.ActionTaskAdd.Enabled(), form.ActionTaskEdit.Enabled(),
+                             form.ActionTaskDelete.Enabled()};
+  };
+  EXPECT_EQ((std::vector<bool>{false, false, false}), states());
+  Close();
+  OpenTwoTasks();
+  EXPECT_EQ((std::vector<bool>{true, true, true}), states());
+  const std::string empty = folder / "empty.xml";
+  wintest::WriteBytes(empty, "<?xml version='1.0'?>\r\n<zarntab version='1.1'>\r\n</zarntab>\r\n");
+  Form().OpenScheduleFile(empty);
+  EXPECT_EQ((std::vector<bool>{true, false, false}), states());
+  EXPECT_EQ(std::vector<std::string>{}, errorBoxes);
+}
+
+TEST_F(MainTaskDialogTest, CtrlEOpensTheSelectedTasksTextsInTheirBoxes) {
+  TMainForm& form = OpenTwoTasks();
+  form.Grid.SetRow(1);
+  SetFocus(form.Grid.Handle());
+  Press('E', FCONTROL);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_EQ(L"ﾀｽｸの編集", Dialog()->Text());
+  EXPECT_FALSE(IsWindowEnabled(form.Handle()));
+  const std::vector<std::wstring> expected = {L"backup", L"backup.exe", L"-q", L"", L"0", L"12", L"13", L"*", L"5"};
+  for (int field = 0; field < TTaskDialog::tfFieldCount; ++field) {
+    EXPECT_EQ(expected[field], Dialog()->Fields[field].Text()) << field;
+  }
+  EXPECT_EQ(Dialog()->Fields[TTaskDialog::tfName].Handle(), GetFocus());
+}
+
+TEST_F(MainTaskDialogTest, CtrlNOpensAnEmptyDialogToAdd) {
+  TMainForm& form = OpenTwoTasks();
+  Press('N', FCONTROL, form.Grid.Handle());
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_EQ(L"ﾀｽｸの追加", Dialog()->Text());
+  EXPECT_EQ(L"", Dialog()->Fields[TTaskDialog::tfCommand].Text());
+}
+
+TEST_F(MainTaskDialogTest, TypingAFieldShowsItsWordsNextRunsAndWarnings) {
+  TMainForm& form = OpenTwoTasks();
+  form.Grid.SetRow(1);
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  TTaskTexts typed;
+  typed.minute = "0";
+  typed.hour = "12";
+  typed.dayOfMonth = "13";
+  typed.month = "*";
+  typed.dayOfWeek = "5";
+  LocalZone zone(system);
+  const TSchedulePreview before = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
+  EXPECT_EQ(Wide(before.words), Dialog()->WordsText.Text());
+
+  Type(TTaskDialog::tfMinute, L"*/5");
+  typed.minute = "*/5";
+  const TSchedulePreview after = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
+  ASSERT_FALSE(after.warnings.empty());
+  EXPECT_NE(before.words, after.words);
+  EXPECT_EQ(Wide(after.words), Dialog()->WordsText.Text());
+  EXPECT_EQ(L"※ " + Wide(after.warnings[0]), Dialog()->WarningsText.Text().substr(0, after.warnings[0].size() + 2));
+
+  Type(TTaskDialog::tfMinute, L"30");
+  typed.minute = "30";
+  const TSchedulePreview runs = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
+  ASSERT_EQ(5u, runs.nextRuns.size());
+  std::wstring lines;
+  for (const CalendarMinute& minute : runs.nextRuns) {
+    lines += (lines.empty() ? L"" : L"\r\n") + AnsiToWide(system.DateTimeText(DateTimeOf(minute)));
+  }
+  EXPECT_EQ(lines, Dialog()->NextRunsText.Text());
+  EXPECT_EQ(L"", Dialog()->WarningsText.Text());
+
+  Type(TTaskDialog::tfDayOfMonth, L"30");
+  Type(TTaskDialog::tfMonth, L"2");
+  Type(TTaskDialog::tfDayOfWeek, L"*");
+  EXPECT_EQ(0u, Dialog()->NextRunsText.Text().find(L"実行されません\r\n")) << Dialog()->NextRunsText.Text();
+}
+
+TEST_F(MainTaskDialogTest, OkSavesTheChangeAndTheGridShowsItOnTheTasksRow) {
+  TMainForm& form = OpenTwoTasks();
+  form.Grid.SetRow(1);
+  Choose(form.FileTaskEditItem);
+  Type(TTaskDialog::tfParameter, L"-v");
+  Press(VK_RETURN);
+  EXPECT_EQ(nullptr, Dialog());
+  EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+  std::string expected = kTwoTasks;
+  expected.replace(expected.find("-q"), 2, "-v");
+  EXPECT_EQ(expected, FileBytes());
+  EXPECT_EQ("backup", SelectedCell(TTaskListView::tcName));
+  EXPECT_EQ("-v", SelectedCell(TTaskListView::tcParameter));
+}
+
+TEST_F(MainTaskDialogTest, AnAddedTaskIsSavedAfterTheOthersAndItsRowSelected) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskAddItem);
+  Type(TTaskDialog::tfName, L"aaa");
+  Type(TTaskDialog::tfCommand, L"new.exe");
+  Type(TTaskDialog::tfMinute, L"15");
+  SendMessageW(Dialog()->OkButton.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(nullptr, Dialog());
+  ASSERT_EQ(3u, form.Manager().Tasks().size());
+  EXPECT_EQ("new.exe", form.Manager().Tasks()[2]->Command());
+  EXPECT_EQ("15", form.Manager().Tasks()[2]->Minute());
+  EXPECT_EQ("aaa", SelectedCell(TTaskListView::tcName));
+  EXPECT_NE(std::string::npos, FileBytes().find("new.exe"));
+  EXPECT_EQ(0u, FileBytes().find(std::string(kTwoTasks).substr(0, std::string(kTwoTasks).find("</zarntab>"))));
+}
+
+TEST_F(MainTaskDialogTest, CancelEscAndTheCloseBoxChangeNothing) {
+  const struct {
+    const char* way;
+    std::function<void()> close;
+  } ways[] = {
+      {"Esc", [this] { Press(VK_ESCAPE); }},
+      {"Cancel", [this] { SendMessageW(Dialog()->CancelButton.Handle(), BM_CLICK, 0, 0); }},
+      {"close box",
+       [this] {
+         SendMessageW(Dialog()->Handle(), WM_CLOSE, 0, 0);
+         PumpKeys();
+       }},
+  };
+  TMainForm& form = OpenTwoTasks();
+  for (const auto& way : ways) {
+    Choose(form.FileTaskEditItem);
+    ASSERT_NE(nullptr, Dialog()) << way.way;
+    Type(TTaskDialog::tfCommand, L"other.exe");
+    way.close();
+    EXPECT_EQ(nullptr, Dialog()) << way.way;
+    EXPECT_TRUE(IsWindowEnabled(form.Handle())) << way.way;
+    EXPECT_EQ(kTwoTasks, FileBytes()) << way.way;
+    EXPECT_EQ("report.exe", form.Manager().Tasks()[1]->Command()) << way.way;
+  }
+}
+
+TEST_F(MainTaskDialogTest, OkWithNothingChangedClosesWithoutAReadingThatWouldResetTheCounts) {
+  TMainForm& form = OpenTwoTasks();
+  const std::uint64_t generation = form.Manager().TasksGeneration();
+  Choose(form.FileTaskEditItem);
+  Press(VK_RETURN);
+  EXPECT_EQ(nullptr, Dialog());
+  EXPECT_EQ(kTwoTasks, FileBytes());
+  EXPECT_EQ(generation, form.Manager().TasksGeneration());
+}
+
+TEST_F(MainTaskDialogTest, OkRefusesAnEmptyCommandAndACharacterTheCodePageLacks) {
+  const struct {
+    TTaskDialog::TField field;
+    std::wstring typed;
+    std::wstring message;
+  } cases[] = {
+      {TTaskDialog::tfCommand, L"  ", L"コマンドを入力してください。"},
+      {TTaskDialog::tfName, L"caf\u00e9",
+       L"名前の4文字目（U+00E9）は、このシステムの文字コードにない文字です。このままでは保存も実行もできません。"},
+      {TTaskDialog::tfDefaultDir, L"C:\\\U0001F600",
+       L"実行ディレクトリの4文字目（U+1F600）は、このシステムの文字コードにない文字です。このままでは保存も実行もできません。"},
+  };
+  TMainForm& form = OpenTwoTasks();
+  for (const auto& c : cases) {
+    Choose(form.FileTaskEditItem);
+    Type(c.field, c.typed);
+    Press(VK_RETURN);
+    ASSERT_NE(nullptr, Dialog()) << c.field;
+    EXPECT_EQ(std::vector<std::string>{WideToAnsi(c.message)}, errorBoxes) << c.field;
+    errorBoxes.clear();
+    EXPECT_EQ(Dialog()->Fields[c.field].Handle(), GetFocus()) << c.field;
+    EXPECT_EQ(kTwoTasks, FileBytes()) << c.field;
+    Press(VK_ESCAPE);
+  }
+}
+
+TEST_F(MainTaskDialogTest, ASaveTheFileRefusesIsShownAndTheDialogStaysOpen) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  // Another program changes the file meanwhile.
+  const std::string changed = std::string(kTwoTasks) + "\r\n";
+  wintest::WriteBytes(schedule, changed);
+  Type(TTaskDialog::tfParameter, L"x");
+  Press(VK_RETURN);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_EQ(1u, errorBoxes.size());
+  errorBoxes.clear();
+  EXPECT_EQ(changed, FileBytes());
+  Press(VK_ESCAPE);
+}
+
+TEST_F(MainTaskDialogTest, DeleteAsksFirstNoKeepsTheTaskYesDeletesIt) {
+  TMainForm& form = OpenTwoTasks();
+  form.Grid.SetRow(2);
+  AnswerQuestion(IDNO);
+  Press(VK_DELETE, 0, form.Grid.Handle());
+  EXPECT_TRUE(answer.shown);
+  EXPECT_EQ(L"ﾀｽｸ[report]を削除しますか？", answer.shownText);
+  EXPECT_EQ(kTwoTasks, FileBytes());
+
+  AnswerQuestion(IDYES);
+  Choose(form.FileTaskDeleteItem);
+  EXPECT_TRUE(answer.shown);
+  std::string expected = kTwoTasks;
+  const size_t line = expected.find("  <task name='report'");
+  expected.erase(line, expected.find("\r\n", line) + 2 - line);
+  EXPECT_EQ(expected, FileBytes());
+  ASSERT_EQ(1u, form.Manager().Tasks().size());
+  EXPECT_EQ(2, form.Grid.RowCount());
+}
+
+TEST_F(MainTaskDialogTest, EachLabelsMnemonicFocusesItsBox) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  const wchar_t letters[TTaskDialog::tfFieldCount] = {L'n', L'c', L'p', L'd', L'm', L'h', L'y', L'o', L'w'};
+  for (int field = TTaskDialog::tfFieldCount - 1; field >= 0; --field) {
+    PostMessageW(GetFocus(), WM_SYSCHAR, letters[field], 1 << 29);
+    PumpKeys();
+    EXPECT_EQ(Dialog()->Fields[field].Handle(), GetFocus()) << static_cast<char>(letters[field]);
+  }
+}
+
+TEST_F(MainTaskDialogTest, TheCommandsBrowseButtonPutsTheChosenFileInItsBox) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  const std::string chosen = folder / "chosen.exe";
+  wintest::WriteBytes(chosen, "MZ");
+  AnswerOpenDialog(chosen);
+  SendMessageW(Dialog()->CommandBrowseButton.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(AnsiToWide(chosen), Dialog()->Fields[TTaskDialog::tfCommand].Text());
+  Press(VK_ESCAPE);
+}
+
+struct DialogDpiCase {
+  int dpi;
+};
+
+void PrintTo(const DialogDpiCase& c, std::ostream* out) { *out << c.dpi << " DPI"; }
+
+class TaskDialogDpiTest : public MainTaskDialogTest, public ::testing::WithParamInterface<DialogDpiCase> {};
+
+TEST_P(TaskDialogDpiTest, EverySizeFollowsTheDpiTheDialogIsGiven) {
+  const int dpi = GetParam().dpi;
+  TMainForm& form = OpenTwoTasks();
+  auto dialog = MakeIdlePtr<TTaskDialog>(system, dpi);
+  dialog->Show(form.Handle(), tdEdit, form.Manager().Tasks()[0]->Texts());
+  RECT client{};
+  GetClientRect(dialog->Handle(), &client);
+  EXPECT_EQ(TForm::ScaleTo(TTaskDialog::kDesignClientWidth, dpi), client.right);
+  EXPECT_EQ(TForm::ScaleTo(TTaskDialog::kDesignClientHeight, dpi), client.bottom);
+  RECT box{};
+  GetWindowRect(dialog->Fields[TTaskDialog::tfName].Handle(), &box);
+  EXPECT_EQ(TForm::ScaleTo(21, dpi), box.bottom - box.top);
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog->OkButton.Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_EQ(-TForm::ScaleTo(12, dpi), font.lfHeight);
+  // Every control lies inside the client area.
+  for (HWND child = GetWindow(dialog->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT bounds{};
+    GetWindowRect(child, &bounds);
+    MapWindowPoints(nullptr, dialog->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+    EXPECT_LE(bounds.right, client.right);
+    EXPECT_LE(bounds.bottom, client.bottom);
+  }
+  dialog->EndModal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, TaskDialogDpiTest,
+                         ::testing::Values(DialogDpiCase{96}, DialogDpiCase{120}, DialogDpiCase{144}));
+
+}  // namespace
+
+}  // namespace zarn::maintest

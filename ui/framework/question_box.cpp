@@ -1,0 +1,12 @@
+#include "ui/framework/question_box.h"
+
+#include "platform/error_box.h"
+
+namespace zarn {
+
+bool AskYesNo(HWND owner, const std::string& ansiQuestion) {
+  return MessageBoxA(owner, ansiQuestion.c_str(), BoxCaption().c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+}  // namespace zarn

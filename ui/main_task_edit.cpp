@@ -1,0 +1,80 @@
+#include "ui/main.h"
+
+#include "engine/cron_task.h"
+#include "engine/errors.h"
+#include "engine/format.h"
+#include "platform/ansi_text.h"
+#include "ui/framework/question_box.h"
+
+namespace zarn {
+
+void TMainForm::UpdateTaskActions(int row) {
+  const bool taskSelected = FScheduleLoaded && View && View->TaskOfRow(row);
+  ActionTaskAdd.SetEnabled(FScheduleLoaded);
+  ActionTaskEdit.SetEnabled(taskSelected);
+  ActionTaskDelete.SetEnabled(taskSelected);
+}
+
+TMainForm::TTaskChoice TMainForm::ChoiceOf(const TCronTask& task) const {
+  const TZarnManage::TaskList& tasks = FManager->Tasks();
+  std::size_t index = 0;
+  while (index < tasks.size() && tasks[index].get() != &task) ++index;
+  return {index, task.Texts(), FManager->TasksGeneration()};
+}
+
+std::size_t TMainForm::CurrentIndex(const TTaskChoice& choice) const {
+  const TZarnManage::TaskList& tasks = FManager->Tasks();
+  // The scheduler reads a changed file by itself while a dialog or a box is open.
+  if (choice.generation != FManager->TasksGeneration() &&
+      (choice.index >= tasks.size() || !SameTaskTexts(tasks[choice.index]->Texts(), choice.texts))) {
+    throw Exception(Format(WideToAnsi(L"設定ファイルが読み直され、ﾀｽｸ[%s]は見つかりませんでした。"
+                                      L"ﾀｽｸを選び直してください。")
+                               .c_str(),
+                           choice.texts.name.c_str()));
+  }
+  return choice.index;
+}
+
+void TMainForm::ActionTaskAddExecute() {
+  TTaskChoice choice;
+  choice.generation = FManager->TasksGeneration();
+  OpenTaskDialog(TaskEditKind::ekAdd, choice);
+}
+
+void TMainForm::ActionTaskEditExecute() {
+  const TCronTask* task = View->GetSelectedTask();
+  if (!task) return;
+  OpenTaskDialog(TaskEditKind::ekChange, ChoiceOf(*task));
+}
+
+void TMainForm::ActionTaskDeleteExecute() {
+  const TCronTask* task = View->GetSelectedTask();
+  if (!task) return;
+  const TTaskChoice choice = ChoiceOf(*task);
+  const std::string question = Format(WideToAnsi(L"ﾀｽｸ[%s]を削除しますか？").c_str(), choice.texts.name.c_str());
+  if (!AskYesNo(Handle(), question)) return;
+  // The box's message loop may have closed the window.
+  if (!FManager) return;
+  TTaskEdit edit;
+  edit.kind = TaskEditKind::ekDelete;
+  edit.taskIndex = CurrentIndex(choice);
+  FManager->SaveTaskEdit(edit);
+}
+
+void TMainForm::OpenTaskDialog(TaskEditKind kind, const TTaskChoice& choice) {
+  TaskDialog = MakeIdlePtr<TTaskDialog>(FSystem);
+  TaskDialog->OnSave = [this, kind, choice](const TTaskTexts& texts) { SaveTaskEdit(kind, choice, texts); };
+  TaskDialog->Show(Handle(), kind == TaskEditKind::ekAdd ? tdAdd : tdEdit, choice.texts);
+}
+
+void TMainForm::SaveTaskEdit(TaskEditKind kind, const TTaskChoice& choice, const TTaskTexts& texts) {
+  TTaskEdit edit;
+  edit.kind = kind;
+  edit.texts = texts;
+  if (kind != TaskEditKind::ekAdd) edit.taskIndex = CurrentIndex(choice);
+  const std::optional<std::size_t> saved = FManager->SaveTaskEdit(edit);
+  // The grid may be sorted: the row is the one that carries the task.
+  if (saved && *saved < FManager->Tasks().size()) View->SelectTask(FManager->Tasks()[*saved].get());
+}
+
+}  // namespace zarn

@@ -1,0 +1,217 @@
+#include "ui/task_dialog.h"
+
+#include <cstdio>
+
+#include "engine/next_run.h"
+#include "engine/schedule_preview.h"
+#include "platform/ansi_text.h"
+#include "platform/error_box.h"
+
+namespace zarn {
+
+namespace {
+
+// The task's texts in the order of the boxes.
+constexpr std::string TTaskTexts::* kTexts[TTaskDialog::tfFieldCount] = {
+    &TTaskTexts::name,   &TTaskTexts::command,    &TTaskTexts::parameter,
+    &TTaskTexts::defaultDir, &TTaskTexts::minute, &TTaskTexts::hour,
+    &TTaskTexts::dayOfMonth, &TTaskTexts::month,  &TTaskTexts::dayOfWeek,
+};
+
+constexpr std::size_t kPreviewRuns = 5;
+constexpr COLORREF kWarningColor = RGB(192, 0, 0);
+
+std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+std::wstring Lines(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) {
+    if (!text.empty()) text += L"\r\n";
+    text += line;
+  }
+  return text;
+}
+
+// "U+00E9", or the code point of a surrogate pair.
+std::wstring CodePointText(std::wstring_view text, std::size_t at) {
+  unsigned long point = text[at];
+  if (IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1])) {
+    point = 0x10000 + ((point - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+  }
+  wchar_t buffer[16];
+  std::swprintf(buffer, std::size(buffer), L"U+%04lX", point);
+  return buffer;
+}
+
+// The position of text[at] counted in characters from 1: a surrogate pair is one.
+std::size_t CharacterNumber(std::wstring_view text, std::size_t at) {
+  std::size_t number = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (!IS_LOW_SURROGATE(text[i]) || i == 0 || !IS_HIGH_SURROGATE(text[i - 1])) ++number;
+  }
+  return number;
+}
+
+}  // namespace
+
+bool SameTaskTexts(const TTaskTexts& a, const TTaskTexts& b) {
+  for (const auto member : kTexts) {
+    if (a.*member != b.*member) return false;
+  }
+  return true;
+}
+
+TTaskDialog::TTaskDialog(ISystem& system, int dpi)
+    : FSystem(system), FDpi(dpi > 0 ? dpi : TForm::ScreenDpi()), FZone(std::make_unique<LocalZone>(system)) {}
+
+TTaskDialog::~TTaskDialog() {
+  // The form's clean-up needs the whole object: the window goes while it is.
+  if (Handle()) EndModal();
+}
+
+void TTaskDialog::Show(HWND owner, TTaskDialogMode mode, const TTaskTexts& texts) {
+  FMode = mode;
+  FInitialTexts = texts;
+  TCreateArgs args;
+  args.parent = owner;
+  args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  args.exStyle = WS_EX_DLGMODALFRAME;
+  args.text = mode == tdAdd ? L"ﾀｽｸの追加" : L"ﾀｽｸの編集";
+  RECT frame{0, 0, Scaled(kDesignClientWidth), Scaled(kDesignClientHeight)};
+  AdjustWindowRectEx(&frame, args.style, FALSE, args.exStyle);
+  args.width = frame.right - frame.left;
+  args.height = frame.bottom - frame.top;
+  // Centred over the owner, inside its monitor's work area.
+  RECT over{};
+  if (!owner || !GetWindowRect(owner, &over)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromRect(&over, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  args.x = std::max(work.left, std::min<LONG>((over.left + over.right - args.width) / 2, work.right - args.width));
+  args.y = std::max(work.top, std::min<LONG>((over.top + over.bottom - args.height) / 2, work.bottom - args.height));
+  CreateForm(args, false);
+  ShowModal(owner);
+  SetFocus(Fields[tfName].Handle());
+  SendMessageW(Fields[tfName].Handle(), EM_SETSEL, 0, -1);
+}
+
+void TTaskDialog::FormCreate() {
+  SetFont(L"ＭＳ Ｐゴシック", 12, SHIFTJIS_CHARSET, FDpi);
+  CreateControls();
+  for (int field = tfName; field < tfFieldCount; ++field) {
+    Fields[field].SetText(AnsiToWide(FInitialTexts.*kTexts[field]));
+  }
+  for (int field = tfMinute; field <= tfDayOfWeek; ++field) {
+    Fields[field].OnChange = [this](TEditBox&) { UpdatePreview(); };
+  }
+  CommandBrowseButton.OnClick = [this](TPushButton&) { CommandBrowseClick(); };
+  DirectoryBrowseButton.OnClick = [this](TPushButton&) { DirectoryBrowseClick(); };
+  OkButton.OnClick = [this](TPushButton&) { OkClick(); };
+  CancelButton.OnClick = [this](TPushButton&) { CancelClick(); };
+  CommandDialog.Filter = L"ﾌﾟﾛｸﾞﾗﾑ(*.exe;*.com;*.bat;*.cmd)|*.exe;*.com;*.bat;*.cmd|全てのﾌｧｲﾙ(*.*)|*.*";
+  CommandDialog.Options = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  DirectoryDialog.Title = L"実行ディレクトリを選んでください。";
+  UpdatePreview();
+}
+
+LRESULT TTaskDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLORSTATIC) {
+    const auto control = reinterpret_cast<HWND>(lParam);
+    if (control == WarningsText.Handle() || (control == NextRunsText.Handle() && FNeverRuns)) {
+      const auto dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, kWarningColor);
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+  }
+  return TModalForm::WndProc(message, wParam, lParam);
+}
+
+void TTaskDialog::FreeRequested() noexcept {
+  // Its error box goes with it; the click that opened the box then ends.
+  if (Handle()) EndModal();
+}
+
+TTaskTexts TTaskDialog::TypedTexts() const {
+  TTaskTexts texts;
+  for (int field = tfName; field < tfFieldCount; ++field) texts.*kTexts[field] = WideToAnsi(Fields[field].Text());
+  return texts;
+}
+
+void TTaskDialog::UpdatePreview() {
+  if (!WarningsText.Handle()) return;
+  const TSchedulePreview preview = PreviewSchedule(TypedTexts(), MinuteAtOrAfter(FSystem.Now()), *FZone, kPreviewRuns);
+  WordsText.SetText(Wide(preview.words));
+  std::vector<std::wstring> runs;
+  for (const CalendarMinute& minute : preview.nextRuns) {
+    runs.push_back(AnsiToWide(FSystem.DateTimeText(DateTimeOf(minute))));
+  }
+  FNeverRuns = runs.empty();
+  if (FNeverRuns) runs = {L"実行されません", Wide(preview.neverReason)};
+  NextRunsText.SetText(Lines(runs));
+  std::vector<std::wstring> warnings;
+  for (const std::u16string& warning : preview.warnings) warnings.push_back(L"※ " + Wide(warning));
+  WarningsText.SetText(Lines(warnings));
+}
+
+TTaskDialog::TRefusal TTaskDialog::CheckTexts() const {
+  if (Fields[tfCommand].Text().find_first_not_of(L" \t") == std::wstring::npos) {
+    return {L"コマンドを入力してください。", tfCommand};
+  }
+  for (int field = tfName; field < tfFieldCount; ++field) {
+    const std::wstring text = Fields[field].Text();
+    const std::optional<std::size_t> at = FirstCharNotInAnsi(text);
+    if (!at) continue;
+    return {TaskFieldName(static_cast<TField>(field)) + L"の" + std::to_wstring(CharacterNumber(text, *at)) +
+                L"文字目（" + CodePointText(text, *at) +
+                L"）は、このシステムの文字コードにない文字です。このままでは保存も実行もできません。",
+            static_cast<TField>(field)};
+  }
+  return {};
+}
+
+void TTaskDialog::OkClick() {
+  const BusyScope busy(*this);
+  if (const TRefusal refusal = CheckTexts(); !refusal.message.empty()) {
+    ShowErrorBox(WideToAnsi(refusal.message));
+    if (FreePending() || !Handle()) return;
+    const HWND box = Fields[refusal.field].Handle();
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    return;
+  }
+  const TTaskTexts texts = TypedTexts();
+  // An edit that changed nothing writes nothing: a reading would start the
+  // task's counts afresh.
+  if (FMode == tdEdit && SameTaskTexts(texts, FInitialTexts)) {
+    EndModal();
+    return;
+  }
+  try {
+    if (auto save = OnSave) save(texts);
+  } catch (...) {
+    ShowCurrentException();
+    return;
+  }
+  if (!FreePending()) EndModal();
+}
+
+void TTaskDialog::CancelClick() { EndModal(); }
+
+void TTaskDialog::CommandBrowseClick() {
+  const BusyScope busy(*this);
+  if (!CommandDialog.Execute(Handle()) || FreePending()) return;
+  Fields[tfCommand].SetText(CommandDialog.WideFileName());
+  SetFocus(Fields[tfCommand].Handle());
+}
+
+void TTaskDialog::DirectoryBrowseClick() {
+  const BusyScope busy(*this);
+  DirectoryDialog.Folder = Fields[tfDefaultDir].Text();
+  if (!DirectoryDialog.Execute(Handle()) || FreePending()) return;
+  Fields[tfDefaultDir].SetText(DirectoryDialog.Folder);
+  SetFocus(Fields[tfDefaultDir].Handle());
+}
+
+}  // namespace zarn
