@@ -16,6 +16,7 @@ namespace {
 using namespace zarn;
 
 using testing::Fields;
+using testing::TextsOf;
 
 const Fields kSchedules[] = {
     {"*", "*", "*", "*", "*"},
@@ -28,15 +29,6 @@ const Fields kSchedules[] = {
 
 constexpr CalendarMinute kFrom{2024, 5, 1, 12, 0};
 
-TTaskTexts TextsOf(const Fields& f) {
-  TTaskTexts texts;
-  texts.minute = f.minute;
-  texts.hour = f.hour;
-  texts.dayOfMonth = f.dayOfMonth;
-  texts.month = f.month;
-  texts.dayOfWeek = f.dayOfWeek;
-  return texts;
-}
 
 void BM_SchedulePreviewOneKeystroke(benchmark::State& state) {
   const ScopedTimeZone timeZone("America/New_York");

@@ -5,21 +5,7 @@
 
 namespace zarn {
 
-std::u16string FieldNameInJapanese(ScheduleField field) {
-  switch (field) {
-    case ScheduleField::sfMinute:
-      return u"分";
-    case ScheduleField::sfHour:
-      return u"時";
-    case ScheduleField::sfDayOfMonth:
-      return u"日";
-    case ScheduleField::sfMonth:
-      return u"月";
-    case ScheduleField::sfDayOfWeek:
-      return u"曜日";
-  }
-  return u"?";
-}
+std::u16string FieldNameInJapanese(ScheduleField field) { return InfoOf(field).japaneseName; }
 
 std::u16string CauseInJapanese(FieldCause cause, ScheduleField field) {
   switch (cause) {

@@ -8,22 +8,10 @@ namespace {
 constexpr const char16_t* kWeekdayNames[] = {u"日曜日", u"月曜日", u"火曜日", u"水曜日",
                                              u"木曜日", u"金曜日", u"土曜日"};
 
-// The unit after a number of the field; none for the day of week, whose
-// values are names.
+// The unit after a number of the field: its name, but for the day of week,
+// whose values are names themselves.
 const char16_t* UnitOf(ScheduleField field) {
-  switch (field) {
-    case ScheduleField::sfMinute:
-      return u"分";
-    case ScheduleField::sfHour:
-      return u"時";
-    case ScheduleField::sfDayOfMonth:
-      return u"日";
-    case ScheduleField::sfMonth:
-      return u"月";
-    case ScheduleField::sfDayOfWeek:
-      break;
-  }
-  return u"";
+  return field == ScheduleField::sfDayOfWeek ? u"" : InfoOf(field).japaneseName;
 }
 
 std::u16string ValueText(int value, ScheduleField field) {

@@ -20,6 +20,7 @@ struct FieldInfo {
   const char* name;       // in messages: "day of month"
   const char* traceName;  // in the debug trace line: "DayOfMonth"
   const char* slotsName;  // the slot array in the slot dump: "arDayOfMonth"
+  const char16_t* japaneseName;  // in the task dialog: "日"; also a number's unit
   int low;
   int high;
 
@@ -28,11 +29,11 @@ struct FieldInfo {
 };
 
 inline constexpr std::array<FieldInfo, 5> kScheduleFields = {{
-    {ScheduleField::sfMinute, "minute", "Minute", "arMinute", 0, 59},
-    {ScheduleField::sfHour, "hour", "Hour", "arHour", 0, 23},
-    {ScheduleField::sfDayOfMonth, "day of month", "DayOfMonth", "arDayOfMonth", 1, 31},
-    {ScheduleField::sfMonth, "month", "Month", "arMonth", 1, 12},
-    {ScheduleField::sfDayOfWeek, "day of week", "DayOfWeek", "arDayOfWeek", 0, 6},  // 0 = Sunday
+    {ScheduleField::sfMinute, "minute", "Minute", "arMinute", u"分", 0, 59},
+    {ScheduleField::sfHour, "hour", "Hour", "arHour", u"時", 0, 23},
+    {ScheduleField::sfDayOfMonth, "day of month", "DayOfMonth", "arDayOfMonth", u"日", 1, 31},
+    {ScheduleField::sfMonth, "month", "Month", "arMonth", u"月", 1, 12},
+    {ScheduleField::sfDayOfWeek, "day of week", "DayOfWeek", "arDayOfWeek", u"曜日", 0, 6},  // 0 = Sunday
 }};
 
 constexpr const FieldInfo& InfoOf(ScheduleField field) {

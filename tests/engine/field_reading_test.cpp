@@ -16,17 +16,7 @@ namespace {
 using testing::Fields;
 using testing::TaskFixture;
 
-TTaskTexts TextsOf(const Fields& f) {
-  TTaskTexts texts;
-  texts.name = "task";
-  texts.command = "run.bat";
-  texts.minute = f.minute;
-  texts.hour = f.hour;
-  texts.dayOfMonth = f.dayOfMonth;
-  texts.month = f.month;
-  texts.dayOfWeek = f.dayOfWeek;
-  return texts;
-}
+TTaskTexts NamedTextsOf(const Fields& f) { return testing::TextsOf(f, "task", "run.bat"); }
 
 // The slots as one comparable, printable value.
 std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint16_t, std::uint8_t, bool> Bits(
@@ -45,7 +35,7 @@ class FieldReadingAgreesWithTheTask : public TaskFixture,
 // The dialog's preview reads texts without a task; it must read them exactly
 // as the task's setters do, blanks, bounds and odd syntax included.
 TEST_P(FieldReadingAgreesWithTheTask, SameKeptTextsAndSlots) {
-  const TTaskTexts texts = TextsOf(GetParam().fields);
+  const TTaskTexts texts = NamedTextsOf(GetParam().fields);
   const TCronTask& task = MakeTask(GetParam().fields);
   const ScheduleFields reading = ReadScheduleFields(texts);
   EXPECT_EQ(Bits(ScheduleSlots::Of(task)), Bits(reading.slots));
@@ -72,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.title); });
 
 TEST(FieldReading, FollowsTheClockWhenMinuteOrHourStartsWithAStar) {
-  EXPECT_TRUE(ReadScheduleFields(TextsOf({"*", "3"})).slots.followsTheClock);
-  EXPECT_TRUE(ReadScheduleFields(TextsOf({"0", " */2"})).slots.followsTheClock);
-  EXPECT_FALSE(ReadScheduleFields(TextsOf({"0", "3"})).slots.followsTheClock);
-  EXPECT_FALSE(ReadScheduleFields(TextsOf({"0", "3", "*", "*", "*"})).slots.followsTheClock);
+  EXPECT_TRUE(ReadScheduleFields(NamedTextsOf({"*", "3"})).slots.followsTheClock);
+  EXPECT_TRUE(ReadScheduleFields(NamedTextsOf({"0", " */2"})).slots.followsTheClock);
+  EXPECT_FALSE(ReadScheduleFields(NamedTextsOf({"0", "3"})).slots.followsTheClock);
+  EXPECT_FALSE(ReadScheduleFields(NamedTextsOf({"0", "3", "*", "*", "*"})).slots.followsTheClock);
 }
 
 }  // namespace

@@ -16,17 +16,9 @@ namespace zarn {
 namespace {
 
 using testing::Fields;
+using testing::TextsOf;
 using testing::TaskFixture;
 
-TTaskTexts TextsOf(const Fields& f) {
-  TTaskTexts texts;
-  texts.minute = f.minute;
-  texts.hour = f.hour;
-  texts.dayOfMonth = f.dayOfMonth;
-  texts.month = f.month;
-  texts.dayOfWeek = f.dayOfWeek;
-  return texts;
-}
 
 // A local clock of a real zone, read as the program reads it.
 class ZoneFixture : public TaskFixture, public ::testing::Test {

@@ -12,16 +12,8 @@ namespace zarn {
 namespace {
 
 using testing::Fields;
+using testing::TextsOf;
 
-TTaskTexts TextsOf(const Fields& f) {
-  TTaskTexts texts;
-  texts.minute = f.minute;
-  texts.hour = f.hour;
-  texts.dayOfMonth = f.dayOfMonth;
-  texts.month = f.month;
-  texts.dayOfWeek = f.dayOfWeek;
-  return texts;
-}
 
 struct WordsCase {
   const char* title;

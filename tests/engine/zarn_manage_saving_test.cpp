@@ -271,7 +271,7 @@ TEST_P(SavingWhileRunning, NoMinuteTwiceNoneSkipped) {
   manager.SetFileName(kPath);
   std::map<std::string, std::vector<std::int64_t>> runMinutes;
   system.launchResult = [&](const testing::Launch& launch) {
-    runMinutes[launch.file].push_back(MinuteOf(system.WallMs()));
+    runMinutes[launch.file].push_back(WallMinuteOfMs(system.WallMs()));
     return 42;
   };
   const std::int64_t noon = ToMilliseconds(EncodeDateTime({2024, 5, 1, 12, 0, 0, 0}));
@@ -285,7 +285,7 @@ TEST_P(SavingWhileRunning, NoMinuteTwiceNoneSkipped) {
   system.RunUntil(system.MonotonicMs() + noon + 10 * kMsPerMinute - 1 - system.WallMs());
 
   std::vector<std::int64_t> everyMinute;
-  for (std::int64_t minute = MinuteOf(noon); minute < MinuteOf(noon) + 10; ++minute) everyMinute.push_back(minute);
+  for (std::int64_t minute = WallMinuteOfMs(noon); minute < WallMinuteOfMs(noon) + 10; ++minute) everyMinute.push_back(minute);
   EXPECT_EQ(everyMinute, runMinutes["every.bat"]);
   const std::vector<std::int64_t> afterSave(everyMinute.begin() + 5, everyMinute.end());
   EXPECT_EQ(afterSave, runMinutes["later.bat"]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/cron_task.h"
 
@@ -22,6 +23,19 @@ inline void SetFields(TCronTask& task, const Fields& fields) {
   task.SetDayOfMonth(fields.dayOfMonth);
   task.SetMonth(fields.month);
   task.SetDayOfWeek(fields.dayOfWeek);
+}
+
+// A task's texts with the fields and, when given, a name and a command.
+inline TTaskTexts TextsOf(const Fields& fields, std::string name = "", std::string command = "") {
+  TTaskTexts texts;
+  texts.name = std::move(name);
+  texts.command = std::move(command);
+  texts.minute = fields.minute;
+  texts.hour = fields.hour;
+  texts.dayOfMonth = fields.dayOfMonth;
+  texts.month = fields.month;
+  texts.dayOfWeek = fields.dayOfWeek;
+  return texts;
 }
 
 }  // namespace zarn::testing
