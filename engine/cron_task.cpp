@@ -187,6 +187,8 @@ std::span<const std::uint8_t> TCronTask::SlotsOf(ScheduleField field) const {
 }
 
 bool TCronTask::IsSet(ScheduleField field, int value) const {
+  // Tells the optimiser what SlotsOf already knows: no sixth field.
+  if (static_cast<std::size_t>(field) >= kScheduleFields.size()) return false;
   const std::span<const std::uint8_t> slots = SlotsOf(field);
   const int index = value - InfoOf(field).low;
   return index >= 0 && index < static_cast<int>(slots.size()) && slots[index] != 0;

@@ -52,4 +52,11 @@ const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value) {
   return TaskValueText(const_cast<TTaskTexts&>(texts), value);
 }
 
+TTaskTexts DefaultTaskTexts() {
+  TTaskTexts texts;
+  // Appended: GCC 12 takes an assignment of the literal here for an overlap.
+  for (const TTaskValue value : kTaskValues) TaskValueText(texts, value).append(TaskValueDefault(value));
+  return texts;
+}
+
 }  // namespace zarn

@@ -39,6 +39,10 @@ const char* TaskValueDefault(TTaskValue value);
 // The five schedule fields, which a task keeps without their outer blanks.
 bool IsScheduleField(TTaskValue value);
 
+// A task as the reader makes it from an empty element: what a new task starts
+// from, so that a field the user leaves alone runs at every value.
+TTaskTexts DefaultTaskTexts();
+
 std::string& TaskValueText(TTaskTexts& texts, TTaskValue value);
 const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value);
 

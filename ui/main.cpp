@@ -69,11 +69,7 @@ void TMainForm::FormCreate() {
   FManager = MakeIdlePtr<TZarnManage>(FSystem);
   View = std::make_unique<TTaskListView>(Grid, *FManager);
   View->SetUpColumns();
-  SetLogLevel(static_cast<std::uint8_t>(FIniFile->ReadInteger("Default", "LogLevel", 0)));
-  const bool toEventLog = FIniFile->ReadBool("Default", "LogWriteToEventLogItem", true);
-  FManager->SetWriteToEventLog(toEventLog);
-  ActionLogWriteToEventLog.SetChecked(toEventLog);
-  ActionNotifyFailures.SetChecked(FIniFile->ReadBool("Default", "NotifyFailures", true));
+  ReadSwitches();
   SetScheduleLoaded(false);
 }
 

@@ -158,6 +158,8 @@ class TMainForm : public TForm {
   void CreateTrayIcon();
   // main_settings.cpp
   void ReadBounds();
+  // The log level and the two switches of the "Default" section.
+  void ReadSwitches();
   void WriteSettings();
   // Writes the settings while the session ends: nothing may wait for the
   // user then, so a failure goes to the log, not to the error box.

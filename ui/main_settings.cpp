@@ -29,6 +29,14 @@ void TMainForm::ReadBounds() {
   SetBounds(left, top, width, height);
 }
 
+void TMainForm::ReadSwitches() {
+  SetLogLevel(static_cast<std::uint8_t>(FIniFile->ReadInteger(kDefault, "LogLevel", 0)));
+  const bool toEventLog = FIniFile->ReadBool(kDefault, "LogWriteToEventLogItem", true);
+  FManager->SetWriteToEventLog(toEventLog);
+  ActionLogWriteToEventLog.SetChecked(toEventLog);
+  ActionNotifyFailures.SetChecked(FIniFile->ReadBool(kDefault, "NotifyFailures", true));
+}
+
 void TMainForm::WriteSettings() {
   // A file made from nothing gets "Default" first, the order of these writes.
   FIniFile->WriteInteger(kDefault, "LogLevel", FManager->LogLevel());

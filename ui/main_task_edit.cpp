@@ -3,6 +3,7 @@
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/task_values.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/question_box.h"
 
@@ -37,6 +38,7 @@ std::size_t TMainForm::CurrentIndex(const TTaskChoice& choice) const {
 
 void TMainForm::ActionTaskAddExecute() {
   TTaskChoice choice;
+  choice.texts = DefaultTaskTexts();
   choice.generation = FManager->TasksGeneration();
   OpenTaskDialog(TaskEditKind::ekAdd, choice);
 }

@@ -105,7 +105,7 @@ void TTaskListView::RebuildRows() {
   FGrid.SetRowCount(static_cast<int>(tasks.size()) + 1);
   for (size_t i = 0; i < tasks.size(); ++i) FGrid.SetObjects(0, static_cast<int>(i) + 1, tasks[i].get());
   FGeneration = FManager.TasksGeneration();
-  FTaskTexts.clear();
+  FRowCaches.clear();
   FMinuteTexts.clear();
   FZone = std::make_unique<LocalZone>(FManager.System());
   FillGrid();
@@ -127,7 +127,7 @@ void TTaskListView::FillGrid() {
                    Format("%s:%s/%s", GroupedNumber(task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount() - task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount(), separator).c_str()));
-    TTaskTexts& texts = FTaskTexts[task];
+    TRowCache& texts = FRowCaches[task];
     if (task->LastRun() > 0) FGrid.SetCells(tcLastRun, row, LastRunText(*task, texts));
     FGrid.SetCells(tcMinute, row, task->Minute());
     FGrid.SetCells(tcHour, row, task->Hour());
@@ -141,7 +141,7 @@ void TTaskListView::FillGrid() {
   }
 }
 
-const std::string& TTaskListView::LastRunText(const TCronTask& task, TTaskTexts& texts) {
+const std::string& TTaskListView::LastRunText(const TCronTask& task, TRowCache& texts) {
   if (texts.lastRun != task.LastRun()) {
     texts.lastRunText = FManager.System().DateTimeText(task.LastRun());
     texts.lastRun = task.LastRun();
@@ -152,7 +152,7 @@ const std::string& TTaskListView::LastRunText(const TCronTask& task, TTaskTexts&
 // The first due minute at or after a start is still the first one at or
 // after any later start up to it: no minute between them is due. So the
 // search runs again only when the clock has passed it or was set back.
-const std::string& TTaskListView::NextRunText(const TCronTask& task, TTaskTexts& texts,
+const std::string& TTaskListView::NextRunText(const TCronTask& task, TRowCache& texts,
                                               const CalendarMinute& from) {
   if (texts.neverRuns) return FNeverText;
   if (texts.nextRunKnown && texts.searchedFrom <= from && from <= texts.nextRun) return *texts.nextRunText;
@@ -174,7 +174,7 @@ const std::string& TTaskListView::MinuteText(const CalendarMinute& minute) {
   constexpr size_t kMaxMinuteTexts = 100000;
   if (FMinuteTexts.size() >= kMaxMinuteTexts) {
     FMinuteTexts.clear();
-    for (auto& [task, texts] : FTaskTexts) texts.nextRunKnown = false;
+    for (auto& [task, texts] : FRowCaches) texts.nextRunKnown = false;
   }
   auto found = FMinuteTexts.find(minute);
   if (found == FMinuteTexts.end()) {
@@ -184,7 +184,7 @@ const std::string& TTaskListView::MinuteText(const CalendarMinute& minute) {
 }
 
 const std::string& TTaskListView::Note(const TCronTask& task) {
-  TTaskTexts& texts = FTaskTexts[&task];
+  TRowCache& texts = FRowCaches[&task];
   if (!texts.noteKnown) {
     texts.note = TaskFieldNote(task);
     texts.noteKnown = true;

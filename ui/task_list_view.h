@@ -97,7 +97,7 @@ class TTaskListView {
   // Texts of a task that cost a search or a date-time formatting, kept
   // until the task's last run or next run moves on, and forgotten with
   // the rows.
-  struct TTaskTexts {
+  struct TRowCache {
     TDateTime lastRun = 0;
     std::string lastRunText;
     bool nextRunKnown = false;
@@ -109,9 +109,9 @@ class TTaskListView {
     std::string note;
   };
 
-  const std::string& LastRunText(const TCronTask& task, TTaskTexts& texts);
+  const std::string& LastRunText(const TCronTask& task, TRowCache& texts);
   const std::string& Note(const TCronTask& task);
-  const std::string& NextRunText(const TCronTask& task, TTaskTexts& texts, const CalendarMinute& from);
+  const std::string& NextRunText(const TCronTask& task, TRowCache& texts, const CalendarMinute& from);
   // Many tasks run next at the same minute: each minute's text is made once.
   const std::string& MinuteText(const CalendarMinute& minute);
 
@@ -124,7 +124,7 @@ class TTaskListView {
   std::uint64_t FGeneration;
   // What the next-run column says of a task that can never run.
   const std::string FNeverText;
-  std::unordered_map<const TCronTask*, TTaskTexts> FTaskTexts;
+  std::unordered_map<const TCronTask*, TRowCache> FRowCaches;
   // The local clock's changes, read again with every rebuild.
   std::unique_ptr<LocalZone> FZone;
   std::map<CalendarMinute, std::string> FMinuteTexts;

@@ -165,12 +165,15 @@ TEST_F(MainTaskDialogTest, CtrlEOpensTheSelectedTasksTextsInTheirBoxes) {
   EXPECT_EQ(Dialog()->Fields[TTaskDialog::tfName].Handle(), GetFocus());
 }
 
-TEST_F(MainTaskDialogTest, CtrlNOpensAnEmptyDialogToAdd) {
+TEST_F(MainTaskDialogTest, CtrlNOpensADialogToAddATaskThatRunsEveryMinute) {
   TMainForm& form = OpenTwoTasks();
   Press('N', FCONTROL, form.Grid.Handle());
   ASSERT_NE(nullptr, Dialog());
   EXPECT_EQ(L"ﾀｽｸの追加", Dialog()->Text());
-  EXPECT_EQ(L"", Dialog()->Fields[TTaskDialog::tfCommand].Text());
+  const std::vector<std::wstring> expected = {L"", L"", L"", L"", L"*", L"*", L"*", L"*", L"*"};
+  for (int field = 0; field < TTaskDialog::tfFieldCount; ++field) {
+    EXPECT_EQ(expected[field], Dialog()->Fields[field].Text()) << field;
+  }
 }
 
 TEST_F(MainTaskDialogTest, TypingAFieldShowsItsWordsNextRunsAndWarnings) {
@@ -239,6 +242,10 @@ TEST_F(MainTaskDialogTest, AnAddedTaskIsSavedAfterTheOthersAndItsRowSelected) {
   ASSERT_EQ(3u, form.Manager().Tasks().size());
   EXPECT_EQ("new.exe", form.Manager().Tasks()[2]->Command());
   EXPECT_EQ("15", form.Manager().Tasks()[2]->Minute());
+  // The fields left alone stay every value, and the file needs none of them.
+  EXPECT_EQ("*", form.Manager().Tasks()[2]->Hour());
+  EXPECT_EQ("*", form.Manager().Tasks()[2]->DayOfWeek());
+  EXPECT_EQ(std::string::npos, FileBytes().find("<hour>", FileBytes().find("new.exe")));
   EXPECT_EQ("aaa", SelectedCell(TTaskListView::tcName));
   EXPECT_NE(std::string::npos, FileBytes().find("new.exe"));
   EXPECT_EQ(0u, FileBytes().find(std::string(kTwoTasks).substr(0, std::string(kTwoTasks).find("</zarntab>"))));
