@@ -13,8 +13,7 @@ exe=$(realpath "$1")
 shift
 runner=("$@")
 here=$(cd "$(dirname "$0")/zarncheck" && pwd)
-usage='usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE
-       zarncheck --explain FILE'
+usage=$'usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE\n       zarncheck --explain FILE'
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
