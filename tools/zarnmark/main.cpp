@@ -29,11 +29,13 @@ int Fail(int status, const std::string& message) {
 }
 
 // Several tasks of one minute may mark the same file at once: every writer
-// shares it, and one append-only write per line keeps lines whole.
+// shares it and writes each line in one piece at the end. Wine appends as a
+// seek to the end and a write, so writers take turns through a lock on a
+// byte far past any real end.
 int AppendLine(const std::wstring& path, const std::string& line) {
   HANDLE raw = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    raw = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    raw = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (raw != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
     Sleep(20);  // an editor may hold the file for a moment
@@ -44,10 +46,16 @@ int AppendLine(const std::wstring& path, const std::string& line) {
                                   zarn::SystemErrorText(error));
   }
   zarn::UniqueFileHandle file(raw);
+  OVERLAPPED turn{};
+  turn.Offset = 0xFFFFFFFE;
+  turn.OffsetHigh = 0x7FFFFFFF;
+  const bool locked = LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn);
   DWORD written = 0;
   const bool wrote =
+      SetFilePointerEx(file.Get(), LARGE_INTEGER{}, nullptr, FILE_END) &&
       WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
       written == line.size();
+  if (locked) UnlockFileEx(file.Get(), 0, 1, 0, &turn);
   if (!wrote || !file.Close()) {
     const DWORD error = GetLastError();
     return Fail(kWriteFailed, "cannot write " + zarn::WideToAnsi(path) + ": " +
