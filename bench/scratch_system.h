@@ -80,6 +80,27 @@ class ScratchSystem : public ISystem {
       throw EInOutError("cannot write " + path);
     }
   }
+  // Held open as the product holds it; each line reaches the file at once.
+  std::unique_ptr<IAppendingFile> OpenForAppending(const std::string& path) override {
+    class HeldFile : public IAppendingFile {
+     public:
+      explicit HeldFile(const std::string& path)
+          : FFile(std::fopen(path.c_str(), "ab"), &std::fclose), FPath(path) {
+        if (!FFile) throw EInOutError("cannot open " + path);
+      }
+      void Append(const std::string& bytes) override {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), FFile.get()) != bytes.size() ||
+            std::fflush(FFile.get()) != 0) {
+          throw EInOutError("cannot write " + FPath);
+        }
+      }
+
+     private:
+      std::unique_ptr<FILE, int (*)(FILE*)> FFile;
+      std::string FPath;
+    };
+    return std::make_unique<HeldFile>(HostPath(path));
+  }
   // Written beside the file, flushed and renamed over it, as the product
   // does.
   void ReplaceFileContents(const std::string& path, const std::string& bytes,

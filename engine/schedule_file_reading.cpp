@@ -1,11 +1,13 @@
 #include <memory>
 #include <string>
 
+#include "base/scope_exit.h"
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/field_diagnosis.h"
 #include "engine/format.h"
 #include "engine/zarn_manage.h"
+#include "engine/schedule_layout.h"
 #include "engine/schedule_text_decoding.h"
 #include "engine/task_values.h"
 
@@ -15,14 +17,16 @@ namespace zarn {
 // read and the counters of the debug lines.
 class ScheduleReading {
  public:
-  ScheduleReading(TZarnManage& manager, const std::string& path)
-      : FManager(manager), FPath(path), FParser(manager.System()) {}
+  // Reads bytes when given, else the file at path.
+  ScheduleReading(TZarnManage& manager, const std::string& path, const std::string* bytes)
+      : FManager(manager), FPath(path), FBytes(bytes), FParser(manager.System()) {}
 
   void Run();
 
  private:
   TZarnManage& FManager;
   const std::string FPath;
+  const std::string* FBytes;
   TZarntabParser FParser;
 
   // The texts of the task element being read. They outlive its end tag: an
@@ -48,22 +52,30 @@ void ScheduleReading::Run() {
   FManager.FFormatVersion.clear();
   FParser.SetNormalize(true);
   // Kept once read through, so that a save can tell whether the file changed.
-  std::string bytes = FManager.System().LoadFile(FPath);
+  std::string bytes = FBytes ? *FBytes : FManager.System().LoadFile(FPath);
   FParser.LoadFromBuffer(bytes);
+  ScheduleLayoutScan layout(bytes, FParser);
   while (FParser.Scan()) {
     ++FPartCount;
-    // A failing part line leaves the tasks read so far; a failing handler
-    // does not.
-    if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
+    layout.OnPart();
+    // Any failure, a handler's or the log's, discards every task read.
     try {
+      if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
       HandlePart();
     } catch (...) {
       FManager.ClearTasks();
       throw;
     }
   }
-  FManager.Logger(FPath + " parse end.");
-  FManager.FLastReading = TZarnManage::Reading{FPath, std::move(bytes)};
+  try {
+    FManager.Logger(FPath + " parse end.");
+    FManager.WriteGatheredLines();
+  } catch (...) {
+    FManager.ClearTasks();
+    throw;
+  }
+  auto found = std::make_shared<const TScheduleLayout>(layout.Finish());
+  FManager.FLastReading = TZarnManage::Reading{FPath, std::move(bytes), std::move(found)};
 }
 
 void ScheduleReading::HandlePart() {
@@ -140,12 +152,30 @@ void ScheduleReading::OnEndTag() {
   }
 }
 
-void TZarnManage::ParseFile(const std::string& path) {
+void TZarnManage::ParseFile(const std::string& path) { ReadSchedule(path, nullptr); }
+
+void TZarnManage::WriteGatheredLines() {
+  if (FLogBatch && !FLogBatch->lines.Held()) FLogBatch->lines.Flush();
+}
+
+void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes) {
   // A log directory that cannot be written fails the reading that named it;
   // kept, it would fail every later reading at its first line.
   const std::string logDirBefore = FLogDirText;
+  // The lines go to the log in blocks, or with the save that holds them.
+  const bool ownBatch = !FLogBatch;
+  if (ownBatch) FLogBatch.emplace(FSystem, false);
+  // After a failure, the lines before it still go to the log if they can.
+  const ScopeExit endBatch([this, ownBatch] {
+    if (!ownBatch) return;
+    try {
+      FLogBatch->lines.Flush();
+    } catch (...) {
+    }
+    FLogBatch.reset();
+  });
   try {
-    ScheduleReading(*this, path).Run();
+    ScheduleReading(*this, path, bytes).Run();
   } catch (...) {
     FLogDirText = logDirBefore;
     throw;

@@ -13,71 +13,47 @@ std::string FirstLineBreak(const std::string& document) {
   return found + 1 < document.size() && document[found + 1] == '\n' ? "\r\n" : "\r";
 }
 
-// One pass of the schedule reader's parser over the document, keeping the
-// offsets of what the reader reads.
-class LayoutScan {
- public:
-  LayoutScan(ISystem& system, const std::string& document) : FDocument(document), FParser(system) {}
+}  // namespace
 
-  TScheduleLayout Run();
-
- private:
-  const std::string& FDocument;
-  TZarntabParser FParser;
-  TScheduleLayout FLayout;
-  std::optional<TTaskLayout> FTask;
-  // The value whose start tag is open in the current task.
-  std::optional<TTaskValue> FOpenValue;
-  TScheduleEncoding FEncoding = seAnsi;
-  bool FRootEndSeen = false;
-
-  void OnStartTag(bool emptyTag);
-  void OnTaskStart(bool emptyTag);
-  void OnValueTag(TTaskValue value, bool emptyTag);
-  void OnEndTag();
-  void OnContent();
-  void Unsound() { FLayout.sound = false; }
-  std::optional<TTaskValue> ValueNamed(const std::string& element) const {
-    return TaskValueOfElement(element, FLayout.formatVersion);
-  }
-};
-
-TScheduleLayout LayoutScan::Run() {
+ScheduleLayoutScan::ScheduleLayoutScan(const std::string& document, const TZarntabParser& parser)
+    : FDocument(document), FParser(parser) {
   FLayout.lineBreak = FirstLineBreak(FDocument);
   FLayout.rootEndTagStart = FDocument.size();
-  FParser.SetNormalize(true);
-  FParser.LoadFromBuffer(FDocument);
-  while (FParser.Scan()) {
-    switch (FParser.PartKind()) {
-      case pkXmlDeclaration:
-        FEncoding = ScheduleEncodingOf(FParser.DeclaredEncoding());
-        if (FOpenValue) FTask->values[*FOpenValue].plain = false;
-        break;
-      case pkStartTag:
-      case pkEmptyTag:
-        OnStartTag(FParser.PartKind() == pkEmptyTag);
-        break;
-      case pkEndTag:
-        OnEndTag();
-        break;
-      case pkText:
-      case pkCData:
-        OnContent();
-        break;
-      case pkComment:
-        break;
-      default:
-        // A processing instruction or document type changes the name the
-        // reader files text under.
-        if (FOpenValue) FTask->values[*FOpenValue].plain = false;
-        break;
-    }
+}
+
+void ScheduleLayoutScan::OnPart() {
+  switch (FParser.PartKind()) {
+    case pkXmlDeclaration:
+      FEncoding = ScheduleEncodingOf(FParser.DeclaredEncoding());
+      if (FOpenValue) FTask->values[*FOpenValue].plain = false;
+      break;
+    case pkStartTag:
+    case pkEmptyTag:
+      OnStartTag(FParser.PartKind() == pkEmptyTag);
+      break;
+    case pkEndTag:
+      OnEndTag();
+      break;
+    case pkText:
+    case pkCData:
+      OnContent();
+      break;
+    case pkComment:
+      break;
+    default:
+      // A processing instruction or document type changes the name the
+      // reader files text under.
+      if (FOpenValue) FTask->values[*FOpenValue].plain = false;
+      break;
   }
+}
+
+TScheduleLayout ScheduleLayoutScan::Finish() {
   if (FTask) Unsound();
   return std::move(FLayout);
 }
 
-void LayoutScan::OnStartTag(bool emptyTag) {
+void ScheduleLayoutScan::OnStartTag(bool emptyTag) {
   const std::string& element = FParser.Name();
   if (element == kRootElement) {
     // A second root changes the format version in the middle.
@@ -99,7 +75,7 @@ void LayoutScan::OnStartTag(bool emptyTag) {
   if (const auto value = ValueNamed(element)) OnValueTag(*value, emptyTag);
 }
 
-void LayoutScan::OnTaskStart(bool emptyTag) {
+void ScheduleLayoutScan::OnTaskStart(bool emptyTag) {
   if (!FLayout.rootFound || FTask) {
     Unsound();
     return;
@@ -116,7 +92,7 @@ void LayoutScan::OnTaskStart(bool emptyTag) {
   }
 }
 
-void LayoutScan::OnValueTag(TTaskValue value, bool emptyTag) {
+void ScheduleLayoutScan::OnValueTag(TTaskValue value, bool emptyTag) {
   TValueElement& slot = FTask->values[value];
   ++slot.tagCount;
   slot.emptyTag = emptyTag;
@@ -129,7 +105,7 @@ void LayoutScan::OnValueTag(TTaskValue value, bool emptyTag) {
   }
 }
 
-void LayoutScan::OnEndTag() {
+void ScheduleLayoutScan::OnEndTag() {
   const std::string& element = FParser.Name();
   if (element == kRootElement && FLayout.rootFound && !FRootEndSeen) {
     FRootEndSeen = true;
@@ -170,7 +146,7 @@ void LayoutScan::OnEndTag() {
 
 // The reader files text under the most recent tag's name: text after a
 // value's end tag overrides its content.
-void LayoutScan::OnContent() {
+void ScheduleLayoutScan::OnContent() {
   if (!FTask) return;
   const auto value = ValueNamed(FParser.Name());
   if (!value) return;
@@ -178,10 +154,13 @@ void LayoutScan::OnContent() {
   if (FOpenValue != value) FTask->values[*value].plain = false;
 }
 
-}  // namespace
-
 TScheduleLayout FindScheduleLayout(ISystem& system, const std::string& document) {
-  return LayoutScan(system, document).Run();
+  TZarntabParser parser(system);
+  parser.SetNormalize(true);
+  parser.LoadFromBuffer(document);
+  ScheduleLayoutScan scan(document, parser);
+  while (parser.Scan()) scan.OnPart();
+  return scan.Finish();
 }
 
 std::optional<std::string> LineIndent(const std::string& document, std::size_t offset) {

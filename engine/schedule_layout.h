@@ -75,6 +75,38 @@ struct TScheduleLayout {
   std::string lineBreak;
 };
 
+// Finds the parts of a document while the schedule reader's parser scans
+// it: the reading keeps the layout of what it read, so that a save need not
+// scan the file again.
+class ScheduleLayoutScan {
+ public:
+  // The parser scans document, normalising as the reader does.
+  ScheduleLayoutScan(const std::string& document, const TZarntabParser& parser);
+  // Takes the part the parser stands on.
+  void OnPart();
+  TScheduleLayout Finish();
+
+ private:
+  const std::string& FDocument;
+  const TZarntabParser& FParser;
+  TScheduleLayout FLayout;
+  std::optional<TTaskLayout> FTask;
+  // The value whose start tag is open in the current task.
+  std::optional<TTaskValue> FOpenValue;
+  TScheduleEncoding FEncoding = seAnsi;
+  bool FRootEndSeen = false;
+
+  void OnStartTag(bool emptyTag);
+  void OnTaskStart(bool emptyTag);
+  void OnValueTag(TTaskValue value, bool emptyTag);
+  void OnEndTag();
+  void OnContent();
+  void Unsound() { FLayout.sound = false; }
+  std::optional<TTaskValue> ValueNamed(const std::string& element) const {
+    return TaskValueOfElement(element, FLayout.formatVersion);
+  }
+};
+
 // Scans the document as the schedule reader does and finds its parts.
 TScheduleLayout FindScheduleLayout(ISystem& system, const std::string& document);
 

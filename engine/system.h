@@ -31,6 +31,15 @@ class IEventLogWriter {
   virtual void WriteEvent(const std::string& text) = 0;
 };
 
+// A file held open for a run of appends, so that the run costs one open.
+class IAppendingFile {
+ public:
+  virtual ~IAppendingFile() = default;
+  // Writes bytes at the file's end at once; throws EInOutError with the
+  // system's message.
+  virtual void Append(const std::string& bytes) = 0;
+};
+
 // Everything the engine needs of the operating system. Texts are bytes in the
 // ANSI code page; paths are passed to the system unchanged.
 class ISystem {
@@ -64,6 +73,11 @@ class ISystem {
   // Appends bytes, creating the file when missing; throws EInOutError with
   // the system's message.
   virtual void AppendToFile(const std::string& path, const std::string& bytes) = 0;
+  // Opens the file for a run of appends, creating it when missing; throws
+  // EInOutError with the system's message. Others may only read it while it
+  // is held. By default each append goes through AppendToFile, so that a
+  // system standing in for appends sees every one.
+  virtual std::unique_ptr<IAppendingFile> OpenForAppending(const std::string& path);
   // Replaces the whole file with bytes in one step: the new text is written
   // beside it and flushed first, so that a failure at any point leaves the
   // old file whole. The old file becomes backupPath (replacing an earlier

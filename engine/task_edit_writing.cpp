@@ -52,13 +52,14 @@ struct Splice {
 class TaskEditWriting {
  public:
   TaskEditWriting(ISystem& system, const std::string& path, const std::string& document,
-                  const std::vector<TTaskTexts>& shownTexts, const TTaskEdit& edit)
+                  const TScheduleLayout& layout, const std::vector<TTaskTexts>& shownTexts,
+                  const TTaskEdit& edit)
       : FSystem(system),
         FPath(path),
         FDocument(document),
         FShown(shownTexts),
         FEdit(edit),
-        FLayout(FindScheduleLayout(system, document)) {}
+        FLayout(layout) {}
 
   TTaskEditResult Run();
 
@@ -74,7 +75,7 @@ class TaskEditWriting {
   const std::string& FDocument;
   const std::vector<TTaskTexts>& FShown;
   const TTaskEdit& FEdit;
-  const TScheduleLayout FLayout;
+  const TScheduleLayout& FLayout;
   std::vector<Splice> FSplices;
   TTaskTexts FFileTexts;
 
@@ -368,7 +369,14 @@ void TaskEditWriting::Refuse(const char16_t* format, const std::string& first) c
 
 TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const std::string& document,
                               const std::vector<TTaskTexts>& shownTexts, const TTaskEdit& edit) {
-  return TaskEditWriting(system, path, document, shownTexts, edit).Run();
+  return WriteTaskEdit(system, path, document, FindScheduleLayout(system, document), shownTexts,
+                       edit);
+}
+
+TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const std::string& document,
+                              const TScheduleLayout& layout,
+                              const std::vector<TTaskTexts>& shownTexts, const TTaskEdit& edit) {
+  return TaskEditWriting(system, path, document, layout, shownTexts, edit).Run();
 }
 
 std::string UnusualStructureMessage(ISystem& system, const std::string& path) {

@@ -35,6 +35,10 @@ struct TTaskEditResult {
 // (path) when the edit cannot be written safely.
 TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const std::string& document,
                               const std::vector<TTaskTexts>& shownTexts, const TTaskEdit& edit);
+// The same with the document's layout as its reading found it.
+TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const std::string& document,
+                              const TScheduleLayout& layout,
+                              const std::vector<TTaskTexts>& shownTexts, const TTaskEdit& edit);
 
 // The message for a file whose structure is too unusual to edit here.
 std::string UnusualStructureMessage(ISystem& system, const std::string& path);

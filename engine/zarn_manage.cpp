@@ -62,13 +62,18 @@ void TZarnManage::FreeRequested() noexcept {
 
 void TZarnManage::BecameIdle() noexcept { FRetiredTasks.clear(); }
 
-std::string TZarnManage::LogDir() {
+std::string TZarnManage::LogDirPath() {
   std::string directory = FLogDirText;
   if (directory.empty()) {
     directory = FSystem.AppDir() + "log\\";
   } else if (!EndsWithBackslash(FSystem, directory)) {
     directory += '\\';
   }
+  return directory;
+}
+
+std::string TZarnManage::LogDir() {
+  std::string directory = LogDirPath();
   FSystem.ForceDirectories(directory);
   return directory;
 }
@@ -78,24 +83,54 @@ std::string TZarnManage::LogFileName() {
 }
 
 void TZarnManage::Logger(const std::string& message) {
-  if (FLogSilenced) return;
   if (FEventLog && FWriteToEventLog) {
-    FEventLog->SetEventID(EventIdFor(FSystem.Now()));
-    FEventLog->WriteEvent(message);
+    if (FLogBatch && FLogBatch->lines.Held()) {
+      FLogBatch->events.emplace_back(EventIdFor(FSystem.Now()), message);
+    } else {
+      FEventLog->SetEventID(EventIdFor(FSystem.Now()));
+      FEventLog->WriteEvent(message);
+    }
+  }
+  if (FLogBatch) {
+    LogBatch& batch = *FLogBatch;
+    const TDateTime now = FSystem.Now();
+    const std::int64_t second = FloorDiv(ToMilliseconds(now), kMsPerSecond);
+    if (second != batch.second || batch.logDirText != FLogDirText) {
+      batch.second = second;
+      batch.logDirText = FLogDirText;
+      batch.stamp = FSystem.DateTimeText(now);
+      batch.directory = LogDirPath();
+      batch.path = batch.directory + FormatIsoDate(now) + ".log";
+    }
+    batch.lines.Add(batch.directory, batch.path, batch.stamp + "\t" + message + "\r\n");
+    return;
   }
   const std::string path = LogFileName();
   FSystem.AppendToFile(path, FSystem.DateTimeText(FSystem.Now()) + "\t" + message + "\r\n");
 }
 
-void TZarnManage::ClearTasks() {
-  for (size_t i = FTasks.size(); i-- > 0;) {
-    FTasks[i]->Terminate();
-    // A task whose run is on the stack stays alive until that run ends.
-    if (Busy()) FRetiredTasks.push_back(std::move(FTasks[i]));
-    FTasks.erase(FTasks.begin() + static_cast<std::ptrdiff_t>(i));
+void TZarnManage::WriteHeldBatch(LogBatch& batch) {
+  if (FEventLog && FWriteToEventLog) {
+    for (const auto& [id, message] : batch.events) {
+      FEventLog->SetEventID(id);
+      FEventLog->WriteEvent(message);
+    }
   }
+  batch.lines.Flush();
+}
+
+void TZarnManage::ClearTasks() {
+  RetireTasks(FTasks);
   FLastTask = nullptr;
   ++FTasksGeneration;
+}
+
+void TZarnManage::RetireTasks(TaskList& tasks) {
+  for (size_t i = tasks.size(); i-- > 0;) {
+    tasks[i]->Terminate();
+    if (Busy()) FRetiredTasks.push_back(std::move(tasks[i]));
+    tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 void TZarnManage::SetLastTask(TCronTask* task) {

@@ -10,6 +10,7 @@
 
 #include "base/free_when_idle.h"
 #include "engine/date_time.h"
+#include "engine/log_line_batch.h"
 #include "engine/system.h"
 
 namespace zarn {
@@ -18,6 +19,7 @@ class TCronTask;
 struct MinutePlan;
 struct TTaskEdit;
 struct TTaskEditResult;
+struct TScheduleLayout;
 struct TTaskTexts;
 
 enum TLogLevel : std::uint8_t { llInfo = 0, llDebug = 1 };
@@ -142,8 +144,20 @@ class TZarnManage : public IdleFreeable {
   std::unique_ptr<IEventLogWriter> FEventLog;
   TCronTask* FLastTask = nullptr;
   bool FWriteToEventLog = false;
-  // A manager that only checks a reading in memory writes no log lines.
-  bool FLogSilenced = false;
+  // Gathers the log lines while a reading runs, with the stamp and the file
+  // of the second they were made in: a reading logs a line per task.
+  struct LogBatch {
+    LogBatch(ISystem& system, bool held) : lines(system, held) {}
+    LogLineBatch lines;
+    // A held batch's event log records, with their event IDs.
+    std::vector<std::pair<std::uint32_t, std::string>> events;
+    std::int64_t second = -1;
+    std::string logDirText;
+    std::string stamp;
+    std::string directory;
+    std::string path;
+  };
+  std::optional<LogBatch> FLogBatch;
   TaskList FTasks;
 
   std::uint64_t FTasksGeneration = 0;
@@ -162,9 +176,13 @@ class TZarnManage : public IdleFreeable {
   struct Reading {
     std::string path;
     std::string bytes;
+    // Where its tasks stand in the bytes.
+    std::shared_ptr<const TScheduleLayout> layout;
   };
   std::optional<Reading> FLastReading;
 
+  // The log folder with its backslash, not yet made.
+  std::string LogDirPath();
   void CheckDueMinutes();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
   void StartCheckingAt(std::int64_t nowMs);
@@ -176,8 +194,18 @@ class TZarnManage : public IdleFreeable {
   TDateTime MomentInMinute(std::int64_t minute);
   void AimTimer();
   std::int64_t WallMs();
-  std::string CheckEditReadsBack(const TTaskEditResult& result, const std::vector<TTaskTexts>& shown,
-                                 const TTaskEdit& edit);
+  std::vector<TTaskTexts> ExpectedAfterEdit(const TTaskEditResult& result,
+                                            const std::vector<TTaskTexts>& shown,
+                                            const TTaskEdit& edit);
+  // Reads bytes as the schedule file at path when given, else the file.
+  void ReadSchedule(const std::string& path, const std::string* bytes);
+  // Writes the lines a reading gathered, unless a held batch keeps them.
+  void WriteGatheredLines();
+  // Writes what a held batch kept: its event log records, then its lines.
+  void WriteHeldBatch(LogBatch& batch);
+  // Ends the tasks of a list that is no longer read; a task whose run is on
+  // the stack stays alive until that run ends.
+  void RetireTasks(TaskList& tasks);
   void FreeRequested() noexcept override;
   void BecameIdle() noexcept override;
 

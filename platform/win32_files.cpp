@@ -46,19 +46,45 @@ void ForceDirectories(const std::string& directory) {
   }
 }
 
-void AppendToFile(const std::string& path, const std::string& bytes) {
-  UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) RaiseLastIoError();
-  const LARGE_INTEGER origin = {};
-  if (!SetFilePointerEx(file.Get(), origin, nullptr, FILE_END)) RaiseLastIoError();
-  for (size_t done = 0; done < bytes.size();) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr)) RaiseLastIoError();
-    done += written;
+namespace {
+
+class Win32AppendingFile : public IAppendingFile {
+ public:
+  explicit Win32AppendingFile(const std::string& path)
+      : FFile(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (!FFile) RaiseLastIoError();
   }
-  if (!file.Close()) RaiseLastIoError();
+
+  void Append(const std::string& bytes) override {
+    const LARGE_INTEGER origin = {};
+    if (!SetFilePointerEx(FFile.Get(), origin, nullptr, FILE_END)) RaiseLastIoError();
+    for (size_t done = 0; done < bytes.size();) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(FFile.Get(), bytes.data() + done, chunk, &written, nullptr)) RaiseLastIoError();
+      done += written;
+    }
+  }
+
+  void Close() {
+    if (!FFile.Close()) RaiseLastIoError();
+  }
+
+ private:
+  UniqueFileHandle FFile;
+};
+
+}  // namespace
+
+void AppendToFile(const std::string& path, const std::string& bytes) {
+  Win32AppendingFile file(path);
+  file.Append(bytes);
+  file.Close();
+}
+
+std::unique_ptr<IAppendingFile> OpenForAppending(const std::string& path) {
+  return std::make_unique<Win32AppendingFile>(path);
 }
 
 }  // namespace zarn

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "engine/system.h"
 
 namespace zarn {
 
@@ -15,5 +18,7 @@ void ForceDirectories(const std::string& directory);
 // Appends bytes at the end of the file, creating it when missing. Others may
 // only read it meanwhile. Throws EInOutError with the system's message.
 void AppendToFile(const std::string& path, const std::string& bytes);
+// The same file held open for a run of appends, each at the file's end.
+std::unique_ptr<IAppendingFile> OpenForAppending(const std::string& path);
 
 }  // namespace zarn

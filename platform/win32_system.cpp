@@ -43,6 +43,10 @@ void Win32System::AppendToFile(const std::string& path, const std::string& bytes
   zarn::AppendToFile(path, bytes);
 }
 
+std::unique_ptr<IAppendingFile> Win32System::OpenForAppending(const std::string& path) {
+  return zarn::OpenForAppending(path);
+}
+
 void Win32System::ReplaceFileContents(const std::string& path, const std::string& bytes,
                                       const std::string& backupPath) {
   zarn::ReplaceFileContents(path, bytes, backupPath);

@@ -23,6 +23,7 @@ class Win32System : public ISystem {
   std::string LoadFile(const std::string& path) override;
   void ForceDirectories(const std::string& directory) override;
   void AppendToFile(const std::string& path, const std::string& bytes) override;
+  std::unique_ptr<IAppendingFile> OpenForAppending(const std::string& path) override;
   void ReplaceFileContents(const std::string& path, const std::string& bytes,
                            const std::string& backupPath) override;
   std::string AppDir() override;

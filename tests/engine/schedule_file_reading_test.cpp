@@ -26,9 +26,12 @@ constexpr const char* kLogFile = "2024-05-01.log";
 class LineFailingSystem : public testing::FakeSystem {
  public:
   std::string failingLine;
+  // What the refused append would have written.
+  std::string refused;
 
   void AppendToFile(const std::string& path, const std::string& bytes) override {
     if (!failingLine.empty() && bytes.find(failingLine) != std::string::npos) {
+      refused = bytes;
       throw EInOutError("disk full");
     }
     FakeSystem::AppendToFile(path, bytes);
@@ -495,37 +498,41 @@ TEST_F(ScheduleReadingTest, FailedReadingRecordsNoTimeStampAndSendsNoMessage) {
   EXPECT_TRUE(system.ownerMessages.empty());
 }
 
-// Which line cannot be written, and how many tasks stay.
-struct FailingLine {
-  const char* text;
-  size_t tasksLeft;
-};
-
-std::ostream& operator<<(std::ostream& out, const FailingLine& f) { return out << f.text; }
-
 class ScheduleLogFailureTest : public ScheduleReadingTest,
-                              public ::testing::WithParamInterface<FailingLine> {};
+                              public ::testing::WithParamInterface<const char*> {};
 
-// A handler's failing line discards every task; the part line and the end
-// line leave the tasks read so far.
+// The lines go to the log in blocks; a reading whose lines cannot be written
+// ends with the error and leaves no task, whichever line it was.
 TEST_P(ScheduleLogFailureTest, EndsTheReadingWithTheError) {
   manager.SetLogLevel(llDebug);
-  system.failingLine = GetParam().text;
+  system.failingLine = GetParam();
   EXPECT_EQ("disk full", ReadError("<zarntab><task name='first'><command>a</command></task>"
                                    "<task name='second'><command>b</command></task></zarntab>"));
-  EXPECT_EQ(GetParam().tasksLeft, manager.Tasks().size());
+  EXPECT_TRUE(manager.Tasks().empty());
   const Lines log = LogIn(kDefaultLogDir);
   EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), "C:\\data\\zarntab.xml parse end."));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ScheduleLogFailureTest,
-    ::testing::Values(FailingLine{" parse start.", 0}, FailingLine{"parse loop #7\r", 1},
-                      FailingLine{"parse loop #12\r", 2}, FailingLine{" parse end.", 2},
-                      FailingLine{"zarntab element found.", 0},
-                      FailingLine{"task [#2] element found.", 0},
-                      FailingLine{"element->content command->b", 0},
-                      FailingLine{"second\tarMinute:", 0}, FailingLine{"task:second loaded.", 0}));
+INSTANTIATE_TEST_SUITE_P(Lines, ScheduleLogFailureTest,
+                         ::testing::Values(" parse start.", "parse loop #7\r", "parse loop #12\r",
+                                           " parse end.", "zarntab element found.",
+                                           "task [#2] element found.",
+                                           "element->content command->b", "second\tarMinute:",
+                                           "task:second loaded."));
+
+// A long reading writes its lines as it goes, and stops at the first block
+// that cannot be written rather than reading on.
+TEST_F(ScheduleReadingTest, LongReadingStopsAtTheFirstBlockThatCannotBeWritten) {
+  std::string document = "<zarntab>";
+  for (int i = 0; i < 3000; ++i) {
+    document += "<task name='t" + std::to_string(i) + "'><command>c.bat</command></task>";
+  }
+  document += "</zarntab>";
+  system.failingLine = "task:t20 loaded.";
+  EXPECT_EQ("disk full", ReadError(document));
+  EXPECT_TRUE(manager.Tasks().empty());
+  EXPECT_EQ(std::string::npos, system.refused.find("task:t2999 loaded.")) << "read on past the failure";
+}
 
 }  // namespace
 }  // namespace zarn

@@ -167,6 +167,21 @@ TEST_F(Refused, WriteFailingHalfWayLeavesTheOldFile) {
   EXPECT_EQ(linesBefore, Log().size());
 }
 
+// The event log mirrors the file's log: nothing for a refused save, the
+// save's line before the reading's for one that went through.
+TEST_F(Refused, EventLogGetsTheLinesOnlyOfASaveThatWentThrough) {
+  manager.SetWriteToEventLog(true);
+  system.failReplaceAfterBytes = 40;
+  EXPECT_NE("", SaveError(Kind::ekChange, 1, WithMinute(1, "10")));
+  EXPECT_TRUE(system.events.empty());
+
+  system.failReplaceAfterBytes.reset();
+  Save(Kind::ekChange, 1, WithMinute(1, "10"));
+  ASSERT_LE(2u, system.events.size());
+  EXPECT_EQ(std::string(kPath) + " saved: task second changed.", system.events[0].text);
+  EXPECT_EQ(std::string(kPath) + " parse start.", system.events[1].text);
+}
+
 TEST_F(Refused, IndexBeyondTheList) {
   const std::string error = SaveError(Kind::ekDelete, 2);
 
