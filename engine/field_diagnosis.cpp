@@ -33,8 +33,7 @@ bool HasBlank(std::string_view part) {
 // Cron's calendar letters: "L", "W", "LW", or a number before "L" or "W"
 // ("15W", "5L").
 bool IsCalendarLetter(std::string_view part) {
-  std::string rest(SkipSpaces(part));
-  for (char& c : rest) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  const std::string rest = AsciiUpperCase(SkipSpaces(part));
   const size_t digits = rest.find_first_not_of("0123456789");
   if (digits == std::string::npos) return false;
   const std::string_view letters = std::string_view(rest).substr(digits);

@@ -1,18 +1,11 @@
 #include "engine/schedule_text_decoding.h"
 
 #include "engine/jconvert.h"
+#include "engine/text_utils.h"
 #include "engine/utf8_decoder.h"
 
 namespace zarn {
 namespace {
-
-std::string AsciiUpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 bool IsAscii(std::string_view text) {
   for (char c : text) {

@@ -69,6 +69,12 @@ std::string DropLastChar(std::string_view text) {
 
 std::string BoolToYN(bool flag) { return flag ? "Y" : "N"; }
 
+std::string AsciiUpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = AsciiUpper(c);
+  return upper;
+}
+
 std::string Trim(std::string_view text) {
   size_t first = 0;
   size_t last = text.size();

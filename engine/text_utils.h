@@ -25,6 +25,10 @@ std::string DropLastChar(std::string_view text);
 // "Y" for true, "N" for false.
 std::string BoolToYN(bool flag);
 
+// a to z as A to Z; every other byte as it is, without a locale.
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string AsciiUpperCase(std::string_view text);
+
 // `text` without its leading and trailing bytes of codes 0 to 32.
 std::string Trim(std::string_view text);
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/jconvert.h"
+#include "engine/text_utils.h"
 
 namespace zarn {
 namespace {
@@ -28,10 +29,7 @@ int HexDigitValue(char c) {
 }
 
 bool IsStatefulJapanese(std::string_view encoding) {
-  std::string upper(encoding);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const std::string upper = AsciiUpperCase(encoding);
   return upper == "ISO-2022-JP" || upper == "JIS";
 }
 

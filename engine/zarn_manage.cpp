@@ -1,6 +1,5 @@
 #include "engine/zarn_manage.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/cron_task.h"
@@ -133,10 +132,11 @@ void TZarnManage::RetireTasks(TaskList& tasks) {
   }
 }
 
-void TZarnManage::SetLastTask(TCronTask* task) {
-  const bool listed = std::any_of(FTasks.begin(), FTasks.end(),
-                                  [task](const auto& owned) { return owned.get() == task; });
-  FLastTask = listed ? task : nullptr;
+void TZarnManage::ExecuteByHand(TCronTask& task) {
+  const BusyScope busy(*this);
+  const std::uint64_t listed = FTasksGeneration;
+  task.Execute();
+  if (FTasksGeneration == listed) FLastTask = &task;
 }
 
 std::string TZarnManage::GetLastResultText() const {

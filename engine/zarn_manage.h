@@ -98,9 +98,9 @@ class TZarnManage : public IdleFreeable {
   void ClearTasks();
   void ParseFile(const std::string& path);
   TCronTask* GetLastTask() const { return FLastTask; }
-  // A task that is no longer in the list (a reading replaced it while it
-  // ran) leaves LastTask as none.
-  void SetLastTask(TCronTask* task);
+  // Runs a listed task by hand and makes it the last task run, unless a
+  // reading in the launch's message loop replaced the list meanwhile.
+  void ExecuteByHand(TCronTask& task);
   std::string GetLastResultText() const;
   void OnUpdate();
   void OnReload();

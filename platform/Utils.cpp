@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "base/scope_exit.h"
@@ -15,6 +16,7 @@
 #include "platform/ansi_text.h"
 #include "platform/application_window.h"
 #include "platform/module_path.h"
+#include "platform/text_from_buffer.h"
 #include "platform/win32_error.h"
 #include "platform/win32_handle.h"
 
@@ -54,22 +56,15 @@ TProcessHook<TShellRunSignature>& ShellRunHook() {
 std::string GetAppDir() { return ExtractFilePath(ExecutablePath()); }
 
 std::string GetTempDir() {
-  std::string path(MAX_PATH + 1, '\0');
-  for (;;) {
-    const DWORD length = GetTempPathA(static_cast<DWORD>(path.size()), path.data());
-    if (length == 0) {
-      const DWORD error = GetLastError();
-      throw Exception(Format(WideToAnsi(L"一時フォルダを取得できませんでした。%s").c_str(),
-                             SystemErrorText(error).c_str()));
-    }
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(length + 1);
+  std::optional<std::string> path =
+      TextFromBuffer<char>([](char* buffer, DWORD size) { return GetTempPathA(size, buffer); });
+  if (!path) {
+    const DWORD error = GetLastError();
+    throw Exception(Format(WideToAnsi(L"一時フォルダを取得できませんでした。%s").c_str(),
+                           SystemErrorText(error).c_str()));
   }
-  if (!ExtractFileName(path).empty()) path += '\\';
-  return path;
+  if (!ExtractFileName(*path).empty()) *path += '\\';
+  return *path;
 }
 
 std::string GetTempFile() {

@@ -2,18 +2,14 @@
 
 #include <windows.h>
 
+#include "platform/text_from_buffer.h"
+
 namespace zarn {
 
 std::string ExecutablePath() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
+  return TextFromBuffer<char>([](char* buffer, DWORD size) {
+           return GetModuleFileNameA(nullptr, buffer, size);
+         }).value_or(std::string());
 }
 
 }  // namespace zarn

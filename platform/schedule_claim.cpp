@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ansi_text.h"
+#include "platform/text_from_buffer.h"
 
 namespace zarn {
 
@@ -11,19 +12,10 @@ namespace {
 
 constexpr wchar_t kHolderMark[] = L"Zarn.ScheduleFile";
 
-// A path from a call that, as GetFullPathNameW does, answers a buffer too
-// small with the size it needs; empty when the call fails.
+// A path from a call that fills a buffer; empty when the call fails.
 template <class PathCall>
 std::wstring PathFrom(PathCall call) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const DWORD length = call(path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    const bool fits = length < path.size();
-    path.resize(length);
-    if (fits) return path;
-  }
-  return {};
+  return TextFromBuffer<wchar_t>(call).value_or(std::wstring());
 }
 
 std::wstring FullLongPath(const std::wstring& path) {
@@ -115,6 +107,22 @@ HWND TScheduleClaim::HolderWindow(const std::string& ansiPath) {
 
 TScheduleClaim::~TScheduleClaim() {
   if (FWindow && IsWindow(FWindow)) RemovePropW(FWindow, kHolderMark);
+}
+
+bool TScheduleClaim::AskHolderToComeForward(const std::string& ansiPath) {
+  const HWND holder = HolderWindow(ansiPath);
+  if (!holder) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(holder, &process);
+  // Only the foreground process may hand the foreground on.
+  AllowSetForegroundWindow(process);
+  PostMessageW(holder, ComeForwardMessage(), 0, 0);
+  return true;
+}
+
+UINT TScheduleClaim::ComeForwardMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Zarn.BringForward");
+  return message;
 }
 
 }  // namespace zarn

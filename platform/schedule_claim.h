@@ -26,6 +26,12 @@ class TScheduleClaim {
   static std::unique_ptr<TScheduleClaim> TryClaim(const std::string& ansiPath, HWND window);
   // The window of whoever holds the file, or null.
   static HWND HolderWindow(const std::string& ansiPath);
+  // Asks whoever holds the file to bring its window forward, handing on the
+  // foreground; false when nobody holds it.
+  static bool AskHolderToComeForward(const std::string& ansiPath);
+  // The message the holder's window receives then; 0 when the system has
+  // none to give.
+  static UINT ComeForwardMessage();
 
   ~TScheduleClaim();
   TScheduleClaim(const TScheduleClaim&) = delete;

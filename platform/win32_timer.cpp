@@ -69,7 +69,8 @@ void Win32Timer::Update() {
 }
 
 void Win32Timer::Tick() {
-  // The tick may free this timer (its owner closed): run a copy.
+  // A tail call: the tick may free this timer (its owner closed), so it runs
+  // a copy of the handler and touches nothing of the timer after it.
   const std::function<void()> onTick = FOnTick;
   try {
     onTick();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/scope_exit.h"
+#include "engine/text_utils.h"
 #include "platform/win32_handle.h"
 
 namespace zarn {
@@ -110,7 +111,7 @@ void TStringGridX::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 // Letters a to z fold to A to Z, byte by byte: trailing bytes of double-byte
 // characters fold as well, which only orders rows and is never shown.
 void TStringGridX::SortKey(const std::string& text, std::string& keys) {
-  for (const char byte : text) keys += byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 0x20) : byte;
+  for (const char byte : text) keys += AsciiUpper(byte);
 }
 
 // Unsigned bytes; a key that begins another is the smaller.

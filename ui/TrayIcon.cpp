@@ -329,6 +329,8 @@ void TTrayIcon::DropClick() {
 
 bool TTrayIcon::SingleClickDone(WPARAM serial) {
   if (!FClickWait || FClickWait->Serial() != serial) return false;
+  // The click's handler may let the icon go, as a mouse message's may.
+  const BusyScope busy(*this);
   FClickWait.reset();
   const bool single = std::exchange(FClickPending, false);
   if (single) {

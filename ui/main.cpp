@@ -15,11 +15,6 @@ namespace zarn {
 
 std::string SettingsFileName() { return ChangeFileExt(ExecutablePath(), ".ini"); }
 
-UINT BringForwardMessage() {
-  static const UINT message = RegisterWindowMessageW(L"Zarn.BringForward");
-  return message;
-}
-
 TMainForm::TMainForm(std::vector<std::string> parameters)
     : ActionFileOpen(L"開く(&O)", {'O', FCONTROL}, [this] { ActionFileOpenExecute(); }),
       ActionZarnStart(L"開始", {'S', FALT}, [this] { ActionZarnStartExecute(); }),
@@ -125,7 +120,8 @@ LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     default:
-      if (const UINT bringForward = BringForwardMessage(); bringForward && message == bringForward) {
+      if (const UINT bringForward = TScheduleClaim::ComeForwardMessage();
+          bringForward && message == bringForward) {
         BringForward();
         return 0;
       }

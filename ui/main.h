@@ -214,9 +214,6 @@ class TMainForm : public TForm {
   std::uint64_t FBalloonGeneration = 0;
 };
 
-// What a second Zarn on the same schedule file posts to the one running it.
-UINT BringForwardMessage();
-
 // The settings file of the running executable: its path with ".ini".
 std::string SettingsFileName();
 

@@ -61,13 +61,7 @@ void TMainForm::ShowStoppedAfterFailure() noexcept {
 void TMainForm::ClaimScheduleFile() {
   FScheduleClaim = TScheduleClaim::TryClaim(FScheduleFileName, Handle());
   if (FScheduleClaim) return;
-  if (const HWND holder = TScheduleClaim::HolderWindow(FScheduleFileName)) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(holder, &process);
-    // Only the foreground process may hand the foreground on.
-    AllowSetForegroundWindow(process);
-    PostMessageW(holder, BringForwardMessage(), 0, 0);
-  }
+  TScheduleClaim::AskHolderToComeForward(FScheduleFileName);
   throw Exception(
       Format(WideToAnsi(L"設定ファイル[%s]は、別のZarnが実行中です。").c_str(), FScheduleFileName.c_str()));
 }
@@ -82,10 +76,9 @@ void TMainForm::ActionExecuteCurrentTaskExecute() {
   // A row without a task (no tasks, or rows of a list that is gone) runs nothing.
   TCronTask* task = View->GetSelectedTask();
   if (!task) return;
-  task->Execute();
+  FManager->ExecuteByHand(*task);
   // A close in the launch's message loop has let the manager and its tasks go.
   if (!FManager) return;
-  FManager->SetLastTask(task);
   WMTasksUpdated();
 }
 

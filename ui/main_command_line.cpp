@@ -1,22 +1,14 @@
 #include "ui/main.h"
 
 #include "engine/format.h"
+#include "engine/text_utils.h"
 #include "platform/win32_files.h"
 
 namespace zarn {
 
 namespace {
 
-bool IsAutoStart(const std::string& parameter) {
-  static const std::string kAutoStart = "--auto-start";
-  if (parameter.size() != kAutoStart.size()) return false;
-  for (size_t i = 0; i < parameter.size(); ++i) {
-    const char c = parameter[i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != kAutoStart[i]) return false;
-  }
-  return true;
-}
+bool IsAutoStart(const std::string& parameter) { return AsciiUpperCase(parameter) == "--AUTO-START"; }
 
 }  // namespace
 

@@ -405,9 +405,7 @@ TEST_P(ReentrantLaunch, FreesNoTaskAndNoManagerThatIsStillRunning) {
   };
   system.SetNow(At(12, 0, 0));
   if (GetParam().fromTheWindow) {
-    TCronTask* task = manager->Tasks()[0].get();
-    task->Execute();
-    if (manager) manager->SetLastTask(task);
+    manager->ExecuteByHand(*manager->Tasks()[0]);
   } else {
     manager->SetEnabled(true);
     system.RunFor(5000);
@@ -419,7 +417,10 @@ TEST_P(ReentrantLaunch, FreesNoTaskAndNoManagerThatIsStillRunning) {
   // The list it came from was not run on.
   for (const auto& launch : system.launches) EXPECT_NE("b.bat", launch.file);
   if (manager) {
-    EXPECT_EQ(nullptr, manager->GetLastTask());
+    // The run of a list that is gone is nobody's last task; a run of the new
+    // list may be.
+    const TCronTask* last = manager->GetLastTask();
+    if (last) EXPECT_EQ(manager->Tasks().at(0).get(), last);
     EXPECT_NE("first", manager->Tasks().at(0)->Name());
   } else {
     // Closed: nothing more is sent, launched or ticked.

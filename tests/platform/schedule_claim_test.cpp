@@ -77,6 +77,18 @@ TEST_F(ScheduleClaimTest, AClaimedFileCannotBeClaimedAgainUntilItsClaimGoes) {
   EXPECT_NE(nullptr, TScheduleClaim::TryClaim(Upper(FFile), nullptr));
 }
 
+TEST_F(ScheduleClaimTest, TheHolderIsAskedToComeForwardAndNobodyElse) {
+  const UINT message = TScheduleClaim::ComeForwardMessage();
+  ASSERT_NE(0u, message);
+  EXPECT_FALSE(TScheduleClaim::AskHolderToComeForward(FFile));
+  auto claim = TScheduleClaim::TryClaim(FFile, FWindow.Get());
+  ASSERT_NE(nullptr, claim);
+  EXPECT_TRUE(TScheduleClaim::AskHolderToComeForward(Upper(FFile)));
+  MSG posted = {};
+  ASSERT_TRUE(PeekMessageW(&posted, FWindow.Get(), message, message, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageW(&posted, FWindow.Get(), message, message, PM_REMOVE)) << "posted twice";
+}
+
 }  // namespace
 
 }  // namespace zarn::wintest

@@ -25,7 +25,8 @@ TMenuItem* FindCommand(const std::vector<std::unique_ptr<TMenuItem>>& items, UIN
 void TPopupMenu::Popup(HWND window, int x, int y) {
   const auto command = static_cast<UINT>(
       TrackPopupMenu(FMenu.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, window, nullptr));
-  // The item's run may free this menu: nothing of it is used after Click.
+  // A tail call: the item's run may free this menu, so nothing of it is used
+  // after Click.
   if (TMenuItem* item = command ? FindCommand(FItems.Items(), command) : nullptr) item->Click();
 }
 
