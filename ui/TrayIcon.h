@@ -149,11 +149,11 @@ class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
   HWND OwnerForm() const;
   HWND MenuWindow() const;
 
-  // Mouse messages from the callback window.
   // Freed while busy: out of the shell and the icon list at once, so that the
   // owner's window still exists; the memory goes when the call ends.
   void FreeRequested() noexcept override;
   void Teardown() noexcept;
+  // Mouse messages from the callback window.
   void WMIconNotify(UINT mouseMessage);
   void ButtonDown(TMouseButton button, TPopupMenu* TTrayIcon::*menu, POINT at);
   void LeftButtonUp(POINT at);
