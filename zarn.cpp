@@ -1,5 +1,5 @@
-// zarn.exe: the scheduler's window. Parameters: schedule files and
-// "--auto-start".
+// zarn.exe: the scheduler's window. Parameters: schedule files,
+// "--auto-start" and "--hidden".
 #include <windows.h>
 
 #include <commctrl.h>
@@ -36,6 +36,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     zarn::ShowCurrentException();
     return 1;
   }
-  ShowWindow(form.Handle(), showCommand);
+  form.ShowAtStart(showCommand);
   return zarn::TForm::RunMessageLoop(form);
 }

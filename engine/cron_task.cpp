@@ -12,9 +12,6 @@
 namespace zarn {
 namespace {
 
-// ShellExecute's show command for every launch: SW_SHOW.
-constexpr int kShowCommand = 5;
-
 // "label" + "%d:%s " for every value from low up, e.g. "arMonth:1:Y 2:N ...".
 std::string SlotLine(const FieldInfo& info, std::span<const std::uint8_t> slots) {
   std::string line = std::string(info.slotsName) + ":";
@@ -88,6 +85,12 @@ void TCronTask::SetTexts(const TTaskTexts& texts) {
   SetDayOfMonth(texts.dayOfMonth);
   SetMonth(texts.month);
   SetDayOfWeek(texts.dayOfWeek);
+  SetShow(texts.show);
+}
+
+void TCronTask::SetShow(const std::string& text) {
+  FTexts.show = text;
+  FShow = ReadLaunchShow(text);
 }
 
 // --- Running ---
@@ -103,7 +106,8 @@ void TCronTask::Execute() {
     std::exception_ptr launchError;
     try {
       ISystem& system = Manager().System();
-      FResultCode = system.ShellRun(FTexts.command, FTexts.parameter, FTexts.defaultDir, kShowCommand);
+      FResultCode = system.ShellRun(FTexts.command, FTexts.parameter, FTexts.defaultDir,
+                                   ShowCommandOf(FShow));
       FLastRun = system.Now();
       ++FRunCount;
       if (!ShellSucceeded(FResultCode)) ++FErrorCount;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/date_time.h"
+#include "engine/launch_show.h"
 #include "engine/schedule_field.h"
 #include "engine/schedule_slots.h"
 
@@ -24,6 +25,8 @@ struct TTaskTexts {
   std::string dayOfMonth;
   std::string month;
   std::string dayOfWeek;
+  // How the launch shows the program: "normal", "minimized" or "hidden".
+  std::string show;
 
   // The text of one of the five schedule fields.
   std::string& Field(ScheduleField field);
@@ -48,7 +51,8 @@ class TCronTask {
   void SetDayOfWeek(const std::string& text);
   // The five above: stores the trimmed text and sets the field's slots.
   void SetField(ScheduleField field, const std::string& text);
-  // All nine through the setters above, in that order.
+  void SetShow(const std::string& text);
+  // All of them through the setters above, in that order.
   void SetTexts(const TTaskTexts& texts);
 
   // --- Running ---
@@ -101,6 +105,7 @@ class TCronTask {
   const std::string& Month() const { return FTexts.month; }
   const std::string& DayOfWeek() const { return FTexts.dayOfWeek; }
   const std::string& FieldText(ScheduleField field) const { return FTexts.Field(field); }
+  TLaunchShow Show() const { return FShow; }
 
  private:
   template <ScheduleField Field>
@@ -124,6 +129,7 @@ class TCronTask {
   TDateTime FLastRun = 0;
   std::string FResultText;
   TTaskTexts FTexts;
+  TLaunchShow FShow = TLaunchShow::lsNormal;
 
   bool FTerminated = false;
 };

@@ -246,6 +246,10 @@ std::string TaskFieldNote(const TCronTask& task) {
     if (!note.empty()) note += "; ";
     note += DescribeMisread(misread);
   }
+  if (IsLaunchShowMisread(task.Texts().show)) {
+    if (!note.empty()) note += "; ";
+    note += DescribeLaunchShowMisread(task.Texts().show);
+  }
   return note;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/errors.h"
 #include "engine/field_diagnosis.h"
 #include "engine/format.h"
+#include "engine/launch_show.h"
 #include "engine/zarn_manage.h"
 #include "engine/schedule_layout.h"
 #include "engine/schedule_text_decoding.h"
@@ -149,6 +150,9 @@ void ScheduleReading::OnEndTag() {
                   " month:" + read.month + " dayofweek:" + read.dayOfWeek);
   for (const MisreadField& misread : MisreadFields(task)) {
     FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
+  }
+  if (IsLaunchShowMisread(read.show)) {
+    FManager.Logger("task:" + task.Name() + " " + DescribeLaunchShowMisread(read.show));
   }
 }
 

@@ -4,7 +4,8 @@ namespace zarn {
 namespace {
 
 constexpr std::array<const char*, kTaskValueCount> kElements = {
-    "name", "command", "parameter", "defaultdir", "minute", "hour", "dayofmonth", "month", "dayofweek"};
+    "name",       "command", "parameter", "defaultdir", "minute",
+    "hour",       "dayofmonth", "month", "dayofweek", "show"};
 
 }  // namespace
 
@@ -22,7 +23,7 @@ std::optional<TTaskValue> TaskValueOfElement(std::string_view element,
 
 const char* TaskValueDefault(TTaskValue value) { return IsScheduleField(value) ? "*" : ""; }
 
-bool IsScheduleField(TTaskValue value) { return value >= tvMinute; }
+bool IsScheduleField(TTaskValue value) { return value >= tvMinute && value <= tvDayOfWeek; }
 
 std::string& TaskValueText(TTaskTexts& texts, TTaskValue value) {
   switch (value) {
@@ -43,9 +44,11 @@ std::string& TaskValueText(TTaskTexts& texts, TTaskValue value) {
     case tvMonth:
       return texts.month;
     case tvDayOfWeek:
+      return texts.dayOfWeek;
+    case tvShow:
       break;
   }
-  return texts.dayOfWeek;
+  return texts.show;
 }
 
 const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value) {

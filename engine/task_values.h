@@ -11,8 +11,8 @@
 
 namespace zarn {
 
-// The nine values of a task as the schedule file holds them, in the order of
-// TTaskTexts.
+// The values of a task as the schedule file holds them, in the order of
+// TTaskTexts: the nine of every version, then how its launch shows.
 enum TTaskValue : std::uint8_t {
   tvName,
   tvCommand,
@@ -23,10 +23,12 @@ enum TTaskValue : std::uint8_t {
   tvDayOfMonth,
   tvMonth,
   tvDayOfWeek,
+  tvShow,
 };
-constexpr std::size_t kTaskValueCount = 9;
+constexpr std::size_t kTaskValueCount = 10;
 constexpr std::array<TTaskValue, kTaskValueCount> kTaskValues = {
-    tvName, tvCommand, tvParameter, tvDefaultDir, tvMinute, tvHour, tvDayOfMonth, tvMonth, tvDayOfWeek};
+    tvName,   tvCommand, tvParameter, tvDefaultDir, tvMinute,
+    tvHour,   tvDayOfMonth, tvMonth,  tvDayOfWeek,  tvShow};
 
 // The child element that holds the value ("name" only in a version "1.0" file,
 // which has no name attribute).

@@ -82,4 +82,12 @@ using UniqueIcon = UniqueHandle<NullableHandleTraits<HICON, &DestroyIcon>>;
 using UniqueAcceleratorTable = UniqueHandle<NullableHandleTraits<HACCEL, &DestroyAcceleratorTable>>;
 using UniqueMemoryDC = UniqueHandle<NullableHandleTraits<HDC, &DeleteDC>>;
 
+// A registry key, whose calls answer ERROR_SUCCESS rather than nonzero.
+struct RegistryKeyTraits {
+  using Handle = HKEY;
+  static Handle None() { return nullptr; }
+  static bool Close(Handle key) { return RegCloseKey(key) == ERROR_SUCCESS; }
+};
+using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
+
 }  // namespace zarn

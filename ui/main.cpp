@@ -31,6 +31,7 @@ TMainForm::TMainForm(std::vector<std::string> parameters)
       ActionHelp(L"ﾍﾙﾌﾟ(&H)...", {VK_F1, 0}, [this] { ActionHelpExecute(); }),
       ActionShowMainForm(L"ｳｲﾝﾄﾞｳ表示切替", {}, [this] { ActionShowMainFormExecute(); }),
       ActionNotifyFailures(L"失敗をﾊﾞﾙｰﾝで通知", {}, [this] { ActionNotifyFailuresExecute(); }),
+      ActionStartAtLogon(L"Windowsの起動時に開始(&W)", {}, [this] { ActionStartAtLogonExecute(); }),
       FParameters(std::move(parameters)) {}
 
 TMainForm::~TMainForm() {
@@ -151,6 +152,7 @@ void TMainForm::SetScheduleLoaded(bool loaded) {
   ActionZarnStart.SetEnabled(loaded);
   ActionExecuteCurrentTask.SetEnabled(loaded);
   UpdateTaskActions(Grid.Row());
+  UpdateStartAtLogon();
 }
 
 void TMainForm::SetLogLevel(std::uint8_t level) {

@@ -9,6 +9,7 @@
 
 #include "engine/task_edit.h"
 #include "engine/zarn_manage.h"
+#include "platform/logon_start.h"
 #include "platform/schedule_claim.h"
 #include "platform/win32_system.h"
 #include "ui/GridX.h"
@@ -40,6 +41,11 @@ class TMainForm : public TForm {
   // Creates the window (FormCreate runs); the main form ends the message
   // loop when it is destroyed.
   void Create(bool mainForm = true);
+  // Shows the window as the program starts, with the command line's
+  // showCommand; with "--hidden" (any letter case) the window stays hidden,
+  // its icon in the notification area, and the command line is handled all
+  // the same.
+  void ShowAtStart(int showCommand);
 
   // Raises Exception when the file is missing or cannot be read; the window
   // is then left without a schedule.
@@ -73,6 +79,10 @@ class TMainForm : public TForm {
   void ActionHelpExecute();
   void ActionShowMainFormExecute();
   void ActionNotifyFailuresExecute();
+  // main_logon_start.cpp: the File and icon menus' "start with Windows".
+  void ActionStartAtLogonExecute();
+  // The check shows what the registry holds for the open file.
+  void UpdateStartAtLogon();
   void GridSelectCell(TStringGrid& sender, TSelectCellEvent& event);
   void AboutItemClick();
 
@@ -97,6 +107,9 @@ class TMainForm : public TForm {
   TAction ActionHelp;
   TAction ActionShowMainForm;
   TAction ActionNotifyFailures;
+  TAction ActionStartAtLogon;
+  // Where the logon entries go; tests name a key of their own.
+  TLogonRunKey LogonRunKey;
 
   // --- Controls ---
   TPanel TopPanel;
@@ -118,6 +131,7 @@ class TMainForm : public TForm {
   TMenuItem* FileTaskAddItem = nullptr;
   TMenuItem* FileTaskEditItem = nullptr;
   TMenuItem* FileTaskDeleteItem = nullptr;
+  TMenuItem* FileStartAtLogonItem = nullptr;
   TMenuItem* ExitItem = nullptr;
   TMenuItem* LogMenu = nullptr;
   TMenuItem* ActionShowLog1 = nullptr;
@@ -133,6 +147,7 @@ class TMainForm : public TForm {
   TMenuItem* ppmLBShowLog = nullptr;
   TMenuItem* ppmLBExit = nullptr;
   TMenuItem* ppmLBShowMainForm = nullptr;
+  TMenuItem* ppmLBStartAtLogon = nullptr;
   TMenuItem* ppmExecuteCurrentTask = nullptr;
   TMenuItem* ppmTaskEdit = nullptr;
   TMenuItem* ppmTaskDelete = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/main.h"
 
+#include <algorithm>
+
 #include "engine/format.h"
 #include "engine/text_utils.h"
 #include "platform/win32_files.h"
@@ -8,9 +10,21 @@ namespace zarn {
 
 namespace {
 
+// Switches are read in any letter case.
 bool IsAutoStart(const std::string& parameter) { return AsciiUpperCase(parameter) == "--AUTO-START"; }
+bool IsHidden(const std::string& parameter) { return AsciiUpperCase(parameter) == "--HIDDEN"; }
 
 }  // namespace
+
+void TMainForm::ShowAtStart(int showCommand) {
+  if (std::none_of(FParameters.begin(), FParameters.end(), IsHidden)) {
+    ShowWindow(Handle(), showCommand);
+    return;
+  }
+  // The window waits in the notification area; the command line is handled
+  // now, as its first show would.
+  FormShow();
+}
 
 void TMainForm::HandleCommandLine() {
   std::string path;
@@ -20,7 +34,7 @@ void TMainForm::HandleCommandLine() {
     FManager->Logger(Format("#%d: %s", static_cast<int>(i + 1), parameter.c_str()));
     if (IsAutoStart(parameter)) {
       autoStart = true;
-    } else if (FileExists(parameter)) {
+    } else if (!IsHidden(parameter) && FileExists(parameter)) {
       path = parameter;
     }
   }

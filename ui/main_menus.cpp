@@ -22,6 +22,8 @@ void TMainForm::CreateMenus() {
   FileTaskAddItem = &FileMenu->Add(Item(ActionTaskAdd));
   FileTaskEditItem = &FileMenu->Add(Item(ActionTaskEdit));
   FileTaskDeleteItem = &FileMenu->Add(Item(ActionTaskDelete));
+  FileMenu->Add(TMenuItem::Separator());
+  FileStartAtLogonItem = &FileMenu->Add(Item(ActionStartAtLogon));
   FileMenu->Add(TMenuItem::Separator());  // N1
   ExitItem = &FileMenu->Add(Item(ActionExit));
 
@@ -45,6 +47,7 @@ void TMainForm::CreateMenus() {
   ppmLB.Add(TMenuItem::Separator());  // N4
   ppmLBExit = &ppmLB.Add(Item(ActionExit));
   ppmLBShowMainForm = &ppmLB.Add(Item(ActionShowMainForm));
+  ppmLBStartAtLogon = &ppmLB.Add(Item(ActionStartAtLogon));
 
   ppmExecuteCurrentTask = &ppm.Add(Item(ActionExecuteCurrentTask));
   ppmTaskEdit = &ppm.Add(Item(ActionTaskEdit));

@@ -1,9 +1,11 @@
 #include "ui/task_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/next_run.h"
 #include "engine/schedule_preview.h"
+#include "engine/task_values.h"
 #include "platform/ansi_text.h"
 #include "platform/error_box.h"
 
@@ -55,10 +57,9 @@ std::size_t CharacterNumber(std::wstring_view text, std::size_t at) {
 }  // namespace
 
 bool SameTaskTexts(const TTaskTexts& a, const TTaskTexts& b) {
-  for (const auto member : kTexts) {
-    if (a.*member != b.*member) return false;
-  }
-  return true;
+  return std::all_of(kTaskValues.begin(), kTaskValues.end(), [&](TTaskValue value) {
+    return TaskValueText(a, value) == TaskValueText(b, value);
+  });
 }
 
 TTaskDialog::TTaskDialog(ISystem& system, int dpi)
@@ -102,6 +103,7 @@ void TTaskDialog::FormCreate() {
   for (int field = tfName; field < tfFieldCount; ++field) {
     Fields[field].SetText(AnsiToWide(FInitialTexts.*kTexts[field]));
   }
+  ShowChoice.SetItemIndex(static_cast<int>(ReadLaunchShow(FInitialTexts.show)));
   for (int field = tfMinute; field <= tfDayOfWeek; ++field) {
     Fields[field].OnChange = [this](TEditBox&) { UpdatePreview(); };
   }
@@ -134,8 +136,12 @@ void TTaskDialog::FreeRequested() noexcept {
 }
 
 TTaskTexts TTaskDialog::TypedTexts() const {
-  TTaskTexts texts;
+  // What has no box here stays as the task has it.
+  TTaskTexts texts = FInitialTexts;
   for (int field = tfName; field < tfFieldCount; ++field) texts.*kTexts[field] = WideToAnsi(Fields[field].Text());
+  // The file's own spelling stays unless another choice was made.
+  const auto chosen = static_cast<TLaunchShow>(ShowChoice.ItemIndex());
+  if (ShowChoice.ItemIndex() >= 0 && chosen != ReadLaunchShow(texts.show)) texts.show = LaunchShowWord(chosen);
   return texts;
 }
 

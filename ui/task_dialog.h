@@ -11,6 +11,7 @@
 #include "base/free_when_idle.h"
 #include "engine/local_zone.h"
 #include "engine/system.h"
+#include "ui/framework/combo_box.h"
 #include "ui/framework/edit_box.h"
 #include "ui/framework/folder_dialog.h"
 #include "ui/framework/label.h"
@@ -23,7 +24,8 @@ namespace zarn {
 enum TTaskDialogMode : std::uint8_t { tdAdd, tdEdit };
 
 // The dialog that adds a task or changes one: a box for each of the task's
-// nine texts in the file's order, and below them, while the user types the
+// nine texts in the file's order, a choice of how its launch shows the
+// program, and below them, while the user types the
 // five schedule fields, the schedule in words, its next runs on the local
 // clock (or why it never runs) and every field that reads as something else.
 // OK refuses an empty command and a character the ANSI code page cannot
@@ -43,7 +45,7 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   // shows it, the name box focused.
   void Show(HWND owner, TTaskDialogMode mode, const TTaskTexts& texts);
 
-  // The nine texts as typed, in the ANSI code page. Raising refuses them:
+  // The texts as typed, in the ANSI code page. Raising refuses them:
   // the message is shown in the error box and the dialog stays open.
   std::function<void(const TTaskTexts& texts)> OnSave;
 
@@ -65,6 +67,10 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   TEditBox Fields[tfFieldCount];
   TPushButton CommandBrowseButton;
   TPushButton DirectoryBrowseButton;
+  // How the launch shows the program: normal, minimised or hidden, in the
+  // order of TLaunchShow.
+  TLabel ShowLabel;
+  TComboBox ShowChoice;
   TLabel WordsLabel;
   TLabel NextRunsLabel;
   TLabel WarningsLabel;

@@ -14,7 +14,10 @@ constexpr int kRowStep = 28;
 constexpr int kBoxHeight = 21;
 constexpr int kLabelHeight = 15;
 constexpr int kBrowseWidth = 64;
-constexpr int kScheduleTop = 10 + 4 * kRowStep + 6;
+constexpr int kShowTop = 10 + 4 * kRowStep;
+constexpr int kShowWidth = 160;
+constexpr int kShowListHeight = 100;
+constexpr int kScheduleTop = 10 + 5 * kRowStep + 6;
 constexpr int kScheduleBoxWidth = 88;
 constexpr int kScheduleStep = 94;
 constexpr int kPreviewTop = kScheduleTop + kLabelHeight + 2 + kBoxHeight + 12;
@@ -78,6 +81,9 @@ void TTaskDialog::CreateControls() {
     args.text = L"参照...";
     button.Create(args);
   }
+  label(ShowLabel, L"起動時の表示(&S)", kMargin, kShowTop + 3, kLabelWidth);
+  ShowChoice.Create(at(kBoxLeft, kShowTop, kShowWidth, kShowListHeight));
+  for (const wchar_t* choice : {L"通常", L"最小化", L"非表示"}) ShowChoice.AddItem(choice);
   for (int field = tfMinute; field <= tfDayOfWeek; ++field) {
     const int left = kMargin + (field - tfMinute) * kScheduleStep;
     label(Labels[field], kCaptions[field], left, kScheduleTop, kScheduleBoxWidth);

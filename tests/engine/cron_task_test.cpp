@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/field_diagnosis.h"
+#include "engine/task_values.h"
 #include "engine/zarn_manage.h"
 #include "fakes/fake_system.h"
 
@@ -303,7 +305,7 @@ TEST_F(CronTaskTest, AskingWithAMinutesValuesIsAskingWithTheMoment) {
 }
 
 TEST(TaskTexts, EachFieldNamesItsOwnText) {
-  TTaskTexts texts{"n", "c", "p", "d", "mi", "h", "dm", "mo", "dw"};
+  TTaskTexts texts{"n", "c", "p", "d", "mi", "h", "dm", "mo", "dw", "hidden"};
   EXPECT_EQ("mi", texts.Field(ScheduleField::sfMinute));
   EXPECT_EQ("h", texts.Field(ScheduleField::sfHour));
   EXPECT_EQ("dm", texts.Field(ScheduleField::sfDayOfMonth));
@@ -423,6 +425,31 @@ TEST_F(CronTaskTest, ExecuteLaunchesTheCommandThroughTheShell) {
   EXPECT_EQ("/p", system.launches[0].parameters);
   EXPECT_EQ("C:\\doc", system.launches[0].directory);
   EXPECT_EQ(5, system.launches[0].showCommand);  // SW_SHOW
+}
+
+// The "show" element, letter case and outer blanks aside; anything else is
+// the normal window, and said to be misread unless it is empty.
+TEST_F(CronTaskTest, ShowElementGivesEachLaunchItsShowCommand) {
+  const struct {
+    const char* text;
+    int showCommand;
+    bool misread;
+  } cases[] = {
+      {"", 5, false},         {"normal", 5, false},  {" Minimized ", 7, false},
+      {"HIDDEN", 0, false},   {"maximized", 5, true}, {"hide", 5, true},
+      {"min imized", 5, true},
+  };
+  task.SetTexts(DefaultTaskTexts());
+  task.SetCommand("job.bat");
+  for (const auto& c : cases) {
+    task.SetShow(c.text);
+    task.Execute();
+    ASSERT_FALSE(system.launches.empty());
+    EXPECT_EQ(c.showCommand, system.launches.back().showCommand) << c.text;
+    EXPECT_EQ(c.text, task.Texts().show);
+    EXPECT_EQ(c.misread, IsLaunchShowMisread(c.text)) << c.text;
+    EXPECT_EQ(c.misread, !TaskFieldNote(task).empty()) << c.text;
+  }
 }
 
 TEST_F(CronTaskTest, ExampleBackupLineForReturnCode42) {

@@ -135,8 +135,8 @@ TEST_F(ScheduleReadingTest, ExampleFileGivesTwoTasksAndFiveInfoLines) {
 
 TEST_F(ScheduleReadingTest, EachMisreadFieldGetsAnInfoLineAfterItsTask) {
   Read(R"(<zarntab><task name='even'><command>x</command><minute>0</minute>
-      <hour>0-23/2</hour><dayofweek>6,7</dayofweek></task>
-    <task name='plain'><command>y</command><minute>0</minute><hour>9-17</hour></task>
+      <hour>0-23/2</hour><dayofweek>6,7</dayofweek><show>Maximized</show></task>
+    <task name='plain'><command>y</command><minute>0</minute><hour>9-17</hour><show> Hidden </show></task>
     <task name='never'><command>z</command><minute>*/5</minute></task></zarntab>)");
 
   const Lines lines = LogIn(kDefaultLogDir);
@@ -153,8 +153,12 @@ TEST_F(ScheduleReadingTest, EachMisreadFieldGetsAnInfoLineAfterItsTask) {
   }();
   EXPECT_EQ((Lines{"task:even", R"(task:even hour "0-23/2" is read as "0" (steps are not supported))",
                    R"(task:even day of week "6,7" is read as "6" (Sunday is 0, not 7))",
+                   R"(task:even show "Maximized" is read as "normal" (not normal, minimized or hidden))",
                    "task:plain", "task:never"}),
             notes);
+  EXPECT_EQ(TLaunchShow::lsNormal, Task(0).Show());
+  EXPECT_EQ(TLaunchShow::lsHidden, Task(1).Show());
+  EXPECT_EQ(TLaunchShow::lsNormal, Task(2).Show());
 }
 
 using testing::EncodedSchedule;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -57,6 +59,33 @@ class ManagerTest : public ::testing::Test {
   TZarnManage manager{system};
   std::vector<Check> checks;
 };
+
+// Scheduled runs and runs by hand alike show the program as the task says.
+TEST_F(ManagerTest, EveryLaunchOfATaskUsesItsShowElement) {
+  std::string xml = ScheduleXml({{"quiet", "quiet.bat"}, {"small", "small.bat"}, {"plain", "plain.bat"}});
+  for (const auto& [command, show] : {std::pair{"quiet.bat", "hidden"}, std::pair{"small.bat", "minimized"}}) {
+    const std::string line = std::string("<command>") + command + "</command>";
+    xml.insert(xml.find(line) + line.size(), std::string("<show>") + show + "</show>");
+  }
+  system.PutFile(kSchedule, xml, At(11, 0, 0));
+  manager.SetFileName(kSchedule);
+  system.SetNow(At(12, 0, 0));
+  manager.SetEnabled(true);
+  system.RunFor(90 * 1000);
+  const size_t scheduled = system.launches.size();
+  manager.ExecuteByHand(*manager.Tasks()[0]);
+  ASSERT_EQ(scheduled + 1, system.launches.size());
+  EXPECT_EQ("quiet.bat", system.launches.back().file);
+  const std::map<std::string, int> expected = {{"quiet.bat", 0}, {"small.bat", 7}, {"plain.bat", 5}};
+  std::map<std::string, int> launched;
+  for (const auto& launch : system.launches) {
+    EXPECT_EQ(expected.at(launch.file), launch.showCommand) << launch.file;
+    ++launched[launch.file];
+  }
+  EXPECT_LE(2, launched["quiet.bat"]);
+  EXPECT_LE(1, launched["small.bat"]);
+  EXPECT_LE(1, launched["plain.bat"]);
+}
 
 struct StartCase {
   const char* name;
@@ -420,7 +449,9 @@ TEST_P(ReentrantLaunch, FreesNoTaskAndNoManagerThatIsStillRunning) {
     // The run of a list that is gone is nobody's last task; a run of the new
     // list may be.
     const TCronTask* last = manager->GetLastTask();
-    if (last) EXPECT_EQ(manager->Tasks().at(0).get(), last);
+    if (last) {
+      EXPECT_EQ(manager->Tasks().at(0).get(), last);
+    }
     EXPECT_NE("first", manager->Tasks().at(0)->Name());
   } else {
     // Closed: nothing more is sent, launched or ticked.

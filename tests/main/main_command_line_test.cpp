@@ -86,6 +86,39 @@ TEST_F(MainCommandLineTest, ShowingTheWindowAgainRepeatsNothing) {
   EXPECT_TRUE(form.Manager().Enabled());
 }
 
+// "--hidden" in any case keeps the window hidden, its icon showing, and the
+// rest of the command line does what it does with the window shown; the
+// icon's menu shows the window without handling the command line again.
+TEST_F(MainCommandLineTest, HiddenStartsInTheNotificationAreaWithOrWithoutAutoStart) {
+  const std::string schedule = Schedule("hidden.xml", {{"one"}});
+  const struct {
+    std::vector<std::string> parameters;
+    bool hidden;
+    bool started;
+  } cases[] = {
+      {{schedule, "--hidden", "--auto-start"}, true, true},
+      {{"--HIDDEN", schedule}, true, false},
+      {{"--Auto-Start", schedule, "--Hidden"}, true, true},
+      {{schedule, "--auto-start"}, false, true},
+  };
+  for (const auto& c : cases) {
+    TMainForm& form = Open(c.parameters);
+    EXPECT_EQ(!c.hidden, IsWindowVisible(form.Handle()) != FALSE);
+    EXPECT_TRUE(form.TrayIcon->Visible());
+    EXPECT_TRUE(form.ScheduleLoaded());
+    EXPECT_EQ(c.started, form.Manager().Enabled());
+    EXPECT_EQ(c.parameters.size(), ParameterLines(NewLogLines()));
+    if (c.hidden) {
+      const size_t lines = NewLogLines().size();
+      form.ActionShowMainFormExecute();  // the icon menu's item
+      EXPECT_TRUE(IsWindowVisible(form.Handle()));
+      EXPECT_EQ(lines, NewLogLines().size());
+      EXPECT_EQ(c.started, form.Manager().Enabled());
+    }
+    Close();
+  }
+}
+
 TEST_F(MainCommandLineTest, AFileThatCannotBeReadIsReportedAndTheWindowShowsWithoutASchedule) {
   const std::string broken = folder / "broken.xml";
   wintest::WriteBytes(broken, "<?xml version='1.0'?><other/>");

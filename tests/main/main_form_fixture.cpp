@@ -143,14 +143,21 @@ void MainFormTest::TearDown() {
   Pump();
   EXPECT_EQ(std::vector<std::string>{}, errorBoxes) << "messages shown in the error box";
   RemoveSettings();
+  RegDeleteTreeW(HKEY_CURRENT_USER, LogonRunKeyPath().c_str());
+}
+
+std::wstring MainFormTest::LogonRunKeyPath() {
+  return L"Software\\ZarnTests\\MainRun" + std::to_wstring(GetCurrentProcessId());
 }
 
 TMainForm& MainFormTest::Open(std::vector<std::string> parameters) {
   FForm = std::make_unique<TMainForm>(std::move(parameters));
   FForm->Create(false);
+  // No test writes what Windows starts at logon.
+  FForm->LogonRunKey.path = LogonRunKeyPath();
   FLogFile = FForm->Manager().LogFileName();
   FLogSizeAtOpen = FileSize(FLogFile);
-  ShowWindow(FForm->Handle(), SW_SHOW);
+  FForm->ShowAtStart(SW_SHOW);
   Pump();
   return *FForm;
 }

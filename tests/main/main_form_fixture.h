@@ -45,6 +45,9 @@ class MainFormTest : public testing::Test {
   std::string SettingsText() const;
   void WriteSettings(const std::string& text) const;
 
+  // The registry key the window's logon entries go to in these tests.
+  static std::wstring LogonRunKeyPath();
+
   // Runs a menu item as a click on it does.
   void Choose(const TMenuItem* item);
   std::string Title() const;

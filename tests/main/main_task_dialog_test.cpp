@@ -360,6 +360,44 @@ TEST_F(MainTaskDialogTest, EachLabelsMnemonicFocusesItsBox) {
   }
 }
 
+// How the launch shows the program is a choice (Alt+S): a new choice is
+// written into the task, and the file's own spelling stays while the choice
+// is left alone.
+TEST_F(MainTaskDialogTest, TheShowChoiceIsWrittenOnlyWhenChanged) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_EQ(0, Dialog()->ShowChoice.ItemIndex());
+  PostMessageW(GetFocus(), WM_SYSCHAR, L's', 1 << 29);
+  PumpKeys();
+  EXPECT_EQ(Dialog()->ShowChoice.Handle(), GetFocus());
+  Dialog()->ShowChoice.SetItemIndex(2);
+  Press(VK_RETURN);
+  ASSERT_EQ(nullptr, Dialog());
+  const std::string saved = FileBytes();
+  const size_t report = saved.find("<task name='report'>");
+  ASSERT_NE(std::string::npos, report);
+  EXPECT_EQ(std::string(kTwoTasks).substr(0, report), saved.substr(0, report));
+  EXPECT_NE(std::string::npos, saved.find("<show>hidden</show>", report));
+  ASSERT_EQ(2u, form.Manager().Tasks().size());
+  EXPECT_EQ(TLaunchShow::lsHidden, form.Manager().Tasks()[1]->Show());
+
+  // Another edit keeps the choice as the file spells it.
+  std::string spelled = saved;
+  spelled.replace(spelled.find("<show>hidden</show>"), 19, "<show> HIDDEN </show>");
+  wintest::WriteBytes(schedule, spelled);
+  form.OpenScheduleFile(schedule);
+  form.Grid.SetRow(2);
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_EQ(2, Dialog()->ShowChoice.ItemIndex());
+  Type(TTaskDialog::tfParameter, L"-v");
+  Press(VK_RETURN);
+  ASSERT_EQ(nullptr, Dialog());
+  EXPECT_NE(std::string::npos, FileBytes().find("<show> HIDDEN </show>"));
+  EXPECT_NE(std::string::npos, FileBytes().find("<parameter>-v</parameter>"));
+}
+
 TEST_F(MainTaskDialogTest, TheCommandsBrowseButtonPutsTheChosenFileInItsBox) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskEditItem);
