@@ -142,6 +142,26 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   DeleteFileA(settings.c_str());
 }
 
+// Started as Windows starts it at logon: hidden, its tasks running.
+TEST(ZarnEndToEnd, StartedHiddenItShowsNoWindowAndRunsItsTasks) {
+  wintest::TempFolder folder;
+  const std::string marks = folder / "marks.txt";
+  const std::string schedule = folder / "zarntab.xml";
+  wintest::WriteBytes(schedule, "<?xml version='1.0' encoding='UTF-8'?>\r\n<zarntab version='1.1'>\r\n"
+                                "<task name='mark'><command>" + GetAppDir() + "zarnmark.exe</command><parameter>" +
+                                    marks + " mark</parameter><show>hidden</show></task>\r\n</zarntab>\r\n");
+
+  TZarnProcess program({schedule, "--hidden", "--auto-start"});
+  ASSERT_TRUE(program.Started());
+  const HWND form = program.WaitForWindow();
+  ASSERT_NE(nullptr, form);
+  EXPECT_TRUE(WaitFor([form] { return IsRunning(form); }, 10s)) << WideToAnsi(TextOf(form));
+  EXPECT_FALSE(IsWindowVisible(form));
+  ASSERT_TRUE(WaitFor([&marks] { return Exists(marks); }, 75s)) << "the task left no mark";
+  EXPECT_FALSE(IsWindowVisible(form));
+  program.Kill();
+}
+
 // Each child's text that is not empty, on a line of its own.
 BOOL CALLBACK AppendChildText(HWND child, LPARAM text) {
   const std::wstring own = TextOf(child);
