@@ -1,4 +1,4 @@
-set(ZARN_WIN32_LIBS shell32 ole32 version advapi32 user32 gdi32 comctl32 comdlg32 msimg32)
+set(ZARN_WIN32_LIBS shell32 ole32 version advapi32 user32 gdi32 comctl32 comdlg32 msimg32 powrprof)
 
 file(GLOB ZARN_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 add_library(zarn_platform STATIC ${ZARN_PLATFORM_SOURCES})

@@ -86,6 +86,12 @@ void TCronTask::SetTexts(const TTaskTexts& texts) {
   SetMonth(texts.month);
   SetDayOfWeek(texts.dayOfWeek);
   SetShow(texts.show);
+  SetWake(texts.wake);
+}
+
+void TCronTask::SetWake(const std::string& text) {
+  FTexts.wake = text;
+  FWakes = Trim(text) == "1";
 }
 
 void TCronTask::SetShow(const std::string& text) {

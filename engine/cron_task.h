@@ -27,6 +27,8 @@ struct TTaskTexts {
   std::string dayOfWeek;
   // How the launch shows the program: "normal", "minimized" or "hidden".
   std::string show;
+  // "1" asks that the PC be woken from sleep for the task's runs.
+  std::string wake;
 
   // The text of one of the five schedule fields.
   std::string& Field(ScheduleField field);
@@ -52,6 +54,7 @@ class TCronTask {
   // The five above: stores the trimmed text and sets the field's slots.
   void SetField(ScheduleField field, const std::string& text);
   void SetShow(const std::string& text);
+  void SetWake(const std::string& text);
   // All of them through the setters above, in that order.
   void SetTexts(const TTaskTexts& texts);
 
@@ -106,6 +109,7 @@ class TCronTask {
   const std::string& DayOfWeek() const { return FTexts.dayOfWeek; }
   const std::string& FieldText(ScheduleField field) const { return FTexts.Field(field); }
   TLaunchShow Show() const { return FShow; }
+  bool Wakes() const { return FWakes; }
 
  private:
   template <ScheduleField Field>
@@ -130,6 +134,7 @@ class TCronTask {
   std::string FResultText;
   TTaskTexts FTexts;
   TLaunchShow FShow = TLaunchShow::lsNormal;
+  bool FWakes = false;
 
   bool FTerminated = false;
 };

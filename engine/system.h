@@ -103,6 +103,12 @@ class ISystem {
   // The event-log writer, with the product name as source; null where the
   // system has no event log.
   virtual std::unique_ptr<IEventLogWriter> CreateEventLogWriter() = 0;
+  // The one wake timer of this process: wakes the PC from sleep at the
+  // moment (seconds since 1970-01-01 00:00 UTC), replacing an earlier one.
+  // False when the system will not wake for it (no wake timers on this
+  // machine, or its power plan forbids them); by default it never does.
+  virtual bool SetWakeTimer(std::int64_t /*utcSeconds*/) { return false; }
+  virtual void CancelWakeTimer() {}
   // Sends a message to the owner window and returns when it was handled.
   virtual void SendToOwner(std::uint32_t message) = 0;
 };

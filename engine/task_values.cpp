@@ -5,7 +5,8 @@ namespace {
 
 constexpr std::array<const char*, kTaskValueCount> kElements = {
     "name",       "command", "parameter", "defaultdir", "minute",
-    "hour",       "dayofmonth", "month", "dayofweek", "show"};
+    "hour",       "dayofmonth", "month", "dayofweek", "show",
+    "wake"};
 
 }  // namespace
 
@@ -46,9 +47,11 @@ std::string& TaskValueText(TTaskTexts& texts, TTaskValue value) {
     case tvDayOfWeek:
       return texts.dayOfWeek;
     case tvShow:
+      return texts.show;
+    case tvWake:
       break;
   }
-  return texts.show;
+  return texts.wake;
 }
 
 const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value) {

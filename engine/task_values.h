@@ -12,7 +12,8 @@
 namespace zarn {
 
 // The values of a task as the schedule file holds them, in the order of
-// TTaskTexts: the nine of every version, then how its launch shows.
+// TTaskTexts: the nine of every version, then how its launch shows and
+// whether it wakes the PC.
 enum TTaskValue : std::uint8_t {
   tvName,
   tvCommand,
@@ -24,11 +25,12 @@ enum TTaskValue : std::uint8_t {
   tvMonth,
   tvDayOfWeek,
   tvShow,
+  tvWake,
 };
-constexpr std::size_t kTaskValueCount = 10;
+constexpr std::size_t kTaskValueCount = 11;
 constexpr std::array<TTaskValue, kTaskValueCount> kTaskValues = {
-    tvName,   tvCommand, tvParameter, tvDefaultDir, tvMinute,
-    tvHour,   tvDayOfMonth, tvMonth,  tvDayOfWeek,  tvShow};
+    tvName, tvCommand,    tvParameter, tvDefaultDir, tvMinute, tvHour,
+    tvDayOfMonth, tvMonth, tvDayOfWeek, tvShow, tvWake};
 
 // The child element that holds the value ("name" only in a version "1.0" file,
 // which has no name attribute).

@@ -44,6 +44,7 @@ TZarnManage::TZarnManage(ISystem& system) : FSystem(system) {
 }
 
 TZarnManage::~TZarnManage() {
+  CancelWakeTimer();
   FEventLog.reset();
   ClearTasks();
   FRetiredTasks.clear();
@@ -52,6 +53,7 @@ TZarnManage::~TZarnManage() {
 
 void TZarnManage::FreeRequested() noexcept {
   ++FRunGeneration;
+  CancelWakeTimer();
   try {
     FTimer->SetEnabled(false);
   } catch (...) {
@@ -159,6 +161,7 @@ void TZarnManage::SetFileName(const std::string& path) {
   ParseFile(path);
   FFileTimeStamp = FSystem.FileModifiedTime(path);
   OnReload();
+  AimWakeTimer();
 }
 
 }  // namespace zarn

@@ -10,6 +10,7 @@
 
 #include "base/free_when_idle.h"
 #include "engine/date_time.h"
+#include "engine/local_zone.h"
 #include "engine/log_line_batch.h"
 #include "engine/system.h"
 
@@ -172,6 +173,12 @@ class TZarnManage : public IdleFreeable {
 
   TaskList FRetiredTasks;
 
+  // The moment the wake timer is set for (seconds since 1970 UTC), if set.
+  std::optional<std::int64_t> FWakeAt;
+  // A refusal to wake is logged once per start.
+  bool FWakeRefusalLogged = false;
+  std::unique_ptr<LocalZone> FZone;
+
   // The file of the last reading that went through, as it was read.
   struct Reading {
     std::string path;
@@ -193,6 +200,11 @@ class TZarnManage : public IdleFreeable {
   bool CheckEnded(std::uint64_t run) const { return FRunGeneration != run || FreePending(); }
   TDateTime MomentInMinute(std::int64_t minute);
   void AimTimer();
+  // zarn_manage_wake.cpp: the wake timer, aimed at the next minute in which
+  // a task that wakes the PC runs while the scheduler runs.
+  void AimWakeTimer();
+  void CancelWakeTimer() noexcept;
+  void LogQuietly(const std::string& message) noexcept;
   std::int64_t WallMs();
   std::vector<TTaskTexts> ExpectedAfterEdit(const TTaskEditResult& result,
                                             const std::vector<TTaskTexts>& shown,

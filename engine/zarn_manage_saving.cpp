@@ -119,6 +119,7 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     throw;
   }
   OnReload();
+  AimWakeTimer();
   return result.taskIndex;
 }
 

@@ -30,9 +30,15 @@ void TZarnManage::SetEnabled(bool value) {
   ++FRunGeneration;
   if (value) {
     FFirstCheckPending = true;
+    FWakeRefusalLogged = false;
     SyncTimer();
   }
   FTimer->SetEnabled(value);
+  if (value) {
+    AimWakeTimer();
+  } else {
+    CancelWakeTimer();
+  }
 }
 
 bool TZarnManage::SyncTimer() {
@@ -72,8 +78,9 @@ void TZarnManage::CheckTasks() {
     // Aimed here rather than in a destructor: a failing timer throws.
     try {
       AimTimer();
+      AimWakeTimer();
     } catch (...) {
-      failure = std::current_exception();
+      if (!failure) failure = std::current_exception();
     }
     // A timer the system would not arm again never ticks: the scheduler
     // must not go on looking as if it ran.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/system.h"
+#include "platform/wake_timer.h"
 
 namespace zarn {
 
@@ -35,9 +36,12 @@ class Win32System : public ISystem {
   // Sends message to the owner and returns when it was handled; nothing
   // without an owner.
   void SendToOwner(std::uint32_t message) override;
+  bool SetWakeTimer(std::int64_t utcSeconds) override { return FWakeTimer.Set(utcSeconds); }
+  void CancelWakeTimer() override { FWakeTimer.Cancel(); }
 
  private:
   HWND FOwner;
+  TWakeTimer FWakeTimer;
 };
 
 }  // namespace zarn

@@ -72,6 +72,7 @@ TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager, int scree
       FScreenDpi(screenDpi > 0 ? screenDpi : TForm::ScreenDpi()),
       FGeneration(manager.TasksGeneration()),
       FNeverText(WideToAnsi(L"なし")),
+      FWakeMark(WideToAnsi(L" ◎")),
       FZone(std::make_unique<LocalZone>(manager.System())) {
   FGrid.OnDrawCell = [this](TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state) {
     GridDrawCell(sender, col, row, rect, state);
@@ -137,7 +138,8 @@ void TTaskListView::FillGrid() {
     FGrid.SetCells(tcCommand, row, task->Command());
     FGrid.SetCells(tcParameter, row, task->Parameter());
     FGrid.SetCells(tcDefaultDir, row, task->DefaultDir());
-    FGrid.SetCells(tcNextRun, row, NextRunText(*task, texts, from));
+    const std::string& nextRun = NextRunText(*task, texts, from);
+    FGrid.SetCells(tcNextRun, row, task->Wakes() && nextRun != FNeverText ? nextRun + FWakeMark : nextRun);
   }
 }
 

@@ -124,6 +124,8 @@ class TTaskListView {
   std::uint64_t FGeneration;
   // What the next-run column says of a task that can never run.
   const std::string FNeverText;
+  // After the next run of a task that wakes the PC from sleep for it.
+  const std::string FWakeMark;
   std::unordered_map<const TCronTask*, TRowCache> FRowCaches;
   // The local clock's changes, read again with every rebuild.
   std::unique_ptr<LocalZone> FZone;

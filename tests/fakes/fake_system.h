@@ -83,6 +83,17 @@ class FakeSystem : public ISystem {
   // --- Clock ---
   // The local zone; none is UTC all year.
   std::function<std::int32_t(std::int64_t utcSeconds)> utcOffset;
+
+  // The wake timer: the moment it is set for, if any; a refusing system
+  // sets nothing.
+  bool SetWakeTimer(std::int64_t utcSeconds) override {
+    if (refuseWake) return false;
+    wakeTimer = utcSeconds;
+    return true;
+  }
+  void CancelWakeTimer() override { wakeTimer.reset(); }
+  std::optional<std::int64_t> wakeTimer;
+  bool refuseWake = false;
   // Sets the wall clock (and leaves the monotonic clock where it is).
   void SetNow(const DateTimeParts& parts);
   void SetNow(TDateTime value);

@@ -171,6 +171,20 @@ TEST_F(TaskListViewTest, ARowShowsEveryTextOfItsTask) {
   EXPECT_EQ(&Task(0), FView->GetSelectedTask());
 }
 
+// A task that wakes the PC from sleep has a mark after its next run; one
+// that never runs has nothing to wake for.
+TEST_F(TaskListViewTest, ATaskThatWakesThePcIsMarkedAfterItsNextRun) {
+  Load("<zarntab version='1.1'><task name='night'><command>a.exe</command><minute>0</minute>"
+       "<hour>3</hour><wake>1</wake></task>"
+       "<task name='day'><command>b.exe</command><minute>0</minute><hour>3</hour><wake>0</wake></task>"
+       "<task name='never'><command>c.exe</command><dayofmonth>30</dayofmonth><month>2</month>"
+       "<wake>1</wake></task></zarntab>");
+  const std::string next = FSystem.DateTimeText(EncodeDateTime({2027, 3, 2, 3, 0, 0, 0}));
+  EXPECT_EQ(next + WideToAnsi(L" ◎"), FGrid->Cells(TTaskListView::tcNextRun, 1));
+  EXPECT_EQ(next, FGrid->Cells(TTaskListView::tcNextRun, 2));
+  EXPECT_EQ(WideToAnsi(L"なし"), FGrid->Cells(TTaskListView::tcNextRun, 3));
+}
+
 struct TRunCase {
   const char* name;
   std::vector<std::int32_t> results;  // the launches, in order
