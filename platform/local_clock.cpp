@@ -83,9 +83,18 @@ std::int32_t LocalUtcOffsetMinutes(std::int64_t utcSeconds) {
   return static_cast<std::int32_t>((TicksOf(localFile) - TicksOf(utcFile)) / (60 * kTicksPerSecond));
 }
 
+TProcessHook<TLocalTimeSignature>& LocalTimeHook() {
+  static TProcessHook<TLocalTimeSignature> hook;
+  return hook;
+}
+
 TDateTime LocalNow() {
   SYSTEMTIME now;
-  GetLocalTime(&now);
+  if (const auto& hook = LocalTimeHook()) {
+    hook(now);
+  } else {
+    GetLocalTime(&now);
+  }
   DateTimeParts parts;
   parts.year = now.wYear;
   parts.month = now.wMonth;

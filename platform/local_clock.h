@@ -3,12 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include <windows.h>
+
 #include "engine/date_time.h"
+#include "platform/process_hook.h"
 
 namespace zarn {
 
 // The local time now, to the millisecond.
 TDateTime LocalNow();
+// The seam in front of the system's local time (GetLocalTime): tests set the
+// clock's seconds rather than wait for them.
+using TLocalTimeSignature = void(SYSTEMTIME& now);
+TProcessHook<TLocalTimeSignature>& LocalTimeHook();
 
 // How far the local clock is ahead of UTC, in minutes, at seconds since
 // 1970-01-01 UTC, by the rules the system's time zone has for that year; 0

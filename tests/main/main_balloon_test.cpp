@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class MainBalloonTest : public MainFormTest {
   // Starts the scheduler inside the checking seconds; its first tick checks
   // the current minute at once.
   void StartAndCheck(TMainForm& form) {
-    ASSERT_TRUE(WaitForSecondBetween(2, 12)) << "the clock's seconds never came to 2..12";
+    clock.emplace(5);
     SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(form.Manager().Enabled());
     const HWND timerWindow = TimerWindow();
@@ -53,6 +54,8 @@ class MainBalloonTest : public MainFormTest {
   std::vector<TIconRecord> iconRecords;
   std::vector<TNotifyIconBalloonData> balloons;
   bool refuseBalloons = false;
+  // The clock the scheduler reads, within its checking seconds.
+  std::optional<TClockAtSecond> clock;
 
  private:
   THookInstall<TShellNotifySignature> FIconShell =

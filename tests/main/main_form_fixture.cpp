@@ -78,15 +78,25 @@ void Pump() {
 
 std::string Ansi(const wchar_t* text) { return wintest::Ansi(text); }
 
-bool WaitForSecondBetween(int first, int last) {
-  for (int attempt = 0; attempt < 600; ++attempt) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    if (now.wSecond >= first && now.wSecond <= last) return true;
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
+THookInstall<TLocalTimeSignature> TClockAtSecond::Install(int second) {
+  SYSTEMTIME real{};
+  GetLocalTime(&real);
+  const int ahead = (second - real.wSecond + 60) % 60;
+  // In 100-nanosecond steps, as FILETIME counts.
+  const std::int64_t shift = (std::int64_t{ahead} * 1000 - real.wMilliseconds) * 10000;
+  return InstallHook(LocalTimeHook(), [shift](SYSTEMTIME& now) {
+    SYSTEMTIME moment{};
+    GetLocalTime(&moment);
+    FILETIME file{};
+    SystemTimeToFileTime(&moment, &file);
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = file.dwLowDateTime;
+    ticks.HighPart = file.dwHighDateTime;
+    ticks.QuadPart += static_cast<std::uint64_t>(shift);
+    file.dwLowDateTime = ticks.LowPart;
+    file.dwHighDateTime = ticks.HighPart;
+    FileTimeToSystemTime(&file, &now);
+  });
 }
 
 HWND TimerWindow() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/error_box.h"
+#include "platform/local_clock.h"
 #include "platform/temp_folder_fixture.h"
 #include "ui/main.h"
 
@@ -73,9 +74,17 @@ void AnswerOpenDialog(const std::string& typed);
 void Pump();
 // The ANSI text of a wide literal.
 std::string Ansi(const wchar_t* text);
-// Waits, pumping messages, until the clock's second is between first and
-// last; false when a minute went by without it.
-bool WaitForSecondBetween(int first, int last);
+// While it lives, the local clock the program reads shows `second` of its
+// minute from the moment it is made (moved ahead by less than a minute) and
+// runs on in real time: a test needs no wait for the clock's seconds.
+class TClockAtSecond {
+ public:
+  explicit TClockAtSecond(int second) : FInstall(Install(second)) {}
+
+ private:
+  static THookInstall<TLocalTimeSignature> Install(int second);
+  THookInstall<TLocalTimeSignature> FInstall;
+};
 // The hidden window that the manager's timer ticks through: the one window
 // of the timers' class.
 HWND TimerWindow();

@@ -202,7 +202,7 @@ TEST_F(MainScheduleTest, ATimerThatCannotBeSetAgainStopsTheSchedulerWithOneBoxAn
   TMainForm& form = Open({schedule});
   // Started at seconds 2 to 12, the scheduler's first tick checks at once and
   // then sets its timer again.
-  ASSERT_TRUE(WaitForSecondBetween(2, 12)) << "the clock's seconds never came to 2..12";
+  const TClockAtSecond clock(5);
   SendMessageW(form.ZarnStartBtn.Handle(), BM_CLICK, 0, 0);
   ASSERT_TRUE(form.Manager().Enabled());
   const HWND timerWindow = TimerWindow();
