@@ -151,13 +151,16 @@ TEST(ZarnEndToEnd, StartedHiddenItShowsNoWindowAndRunsItsTasks) {
                                 "<task name='mark'><command>" + GetAppDir() + "zarnmark.exe</command><parameter>" +
                                     marks + " mark</parameter><show>hidden</show></task>\r\n</zarntab>\r\n");
 
+  // Started in the second half of a minute, the first check comes at its end.
+  SYSTEMTIME now{};
+  for (GetLocalTime(&now); now.wSecond < 45 || now.wSecond > 55; GetLocalTime(&now)) std::this_thread::sleep_for(200ms);
   TZarnProcess program({schedule, "--hidden", "--auto-start"});
   ASSERT_TRUE(program.Started());
   const HWND form = program.WaitForWindow();
   ASSERT_NE(nullptr, form);
   EXPECT_TRUE(WaitFor([form] { return IsRunning(form); }, 10s)) << WideToAnsi(TextOf(form));
   EXPECT_FALSE(IsWindowVisible(form));
-  ASSERT_TRUE(WaitFor([&marks] { return Exists(marks); }, 75s)) << "the task left no mark";
+  ASSERT_TRUE(WaitFor([&marks] { return Exists(marks); }, 40s)) << "the task left no mark";
   EXPECT_FALSE(IsWindowVisible(form));
   program.Kill();
 }
