@@ -90,28 +90,54 @@ bool IsRunning(HWND form) { return TextOf(form).find(L" [ 実行中 ") != std::w
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnExit) {
-  wintest::TempFolder folder;
-  const std::string marks = folder / "marks.txt";
+// A schedule in folder of one task that runs every minute and marks each run
+// in `marks`; `more` goes into the task after its parameter.
+std::string MarkingSchedule(const wintest::TempFolder& folder, const std::string& marks, const std::string& more) {
   const std::string schedule = folder / "zarntab.xml";
   wintest::WriteBytes(schedule, "<?xml version='1.0' encoding='UTF-8'?>\r\n<zarntab version='1.1'>\r\n"
                                 "<task name='mark'><command>" + GetAppDir() + "zarnmark.exe</command><parameter>" +
-                                    marks + " mark</parameter><minute>*</minute></task>\r\n</zarntab>\r\n");
+                                    marks + " mark</parameter>" + more + "</task>\r\n</zarntab>\r\n");
+  return schedule;
+}
+
+// Started in the second half of a minute, a scheduler's first check comes at
+// its end.
+void WaitForTheSecondHalfOfAMinute() {
+  SYSTEMTIME now{};
+  for (GetLocalTime(&now); now.wSecond < 45 || now.wSecond > 55; GetLocalTime(&now)) std::this_thread::sleep_for(200ms);
+}
+
+// Two Zarns on the same minute: one shown, one started as Windows starts it
+// at logon (hidden, its task launched hidden). Both run their tasks; the
+// shown one is closed through its menu and saves its settings.
+TEST(ZarnEndToEnd, AutoStartedShownAndHiddenBothRunTheirTasksAndTheShownOneSavesOnExit) {
+  wintest::TempFolder folder;
+  wintest::TempFolder hiddenFolder;
+  const std::string marks = folder / "marks.txt";
+  const std::string schedule = MarkingSchedule(folder, marks, "<minute>*</minute>");
+  const std::string hiddenMarks = hiddenFolder / "marks.txt";
+  const std::string hiddenSchedule = MarkingSchedule(hiddenFolder, hiddenMarks, "<show>hidden</show>");
   const std::string settings = GetAppDir() + "zarn.ini";
   DeleteFileA(settings.c_str());
 
-  // Started in the second half of a minute, the first check comes at its end.
-  SYSTEMTIME now{};
-  for (GetLocalTime(&now); now.wSecond < 45 || now.wSecond > 55; GetLocalTime(&now)) std::this_thread::sleep_for(200ms);
-
+  WaitForTheSecondHalfOfAMinute();
   TZarnProcess program({schedule, "--auto-start"});
+  TZarnProcess hidden({hiddenSchedule, "--hidden", "--auto-start"});
   ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(hidden.Started());
   const HWND form = program.WaitForWindow();
   ASSERT_NE(nullptr, form);
   EXPECT_TRUE(WaitFor([form] { return IsRunning(form); }, 10s))
       << WideToAnsi(TextOf(form));
+  const HWND hiddenForm = hidden.WaitForWindow();
+  ASSERT_NE(nullptr, hiddenForm);
+  EXPECT_TRUE(WaitFor([hiddenForm] { return IsRunning(hiddenForm); }, 10s)) << WideToAnsi(TextOf(hiddenForm));
+  EXPECT_FALSE(IsWindowVisible(hiddenForm));
 
   ASSERT_TRUE(WaitFor([&marks] { return Exists(marks); }, 40s)) << "the task left no mark";
+  ASSERT_TRUE(WaitFor([&hiddenMarks] { return Exists(hiddenMarks); }, 10s)) << "the hidden one's task left no mark";
+  EXPECT_FALSE(IsWindowVisible(hiddenForm));
+  hidden.Kill();
   const HWND statusBar = FindWindowExW(form, nullptr, STATUSCLASSNAMEW, nullptr);
   ASSERT_NE(nullptr, statusBar);
   EXPECT_TRUE(WaitFor([statusBar] { return TextOf(statusBar).ends_with(L": mark executed."); }, 10s))
@@ -126,6 +152,7 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   }();
   const std::string logText = wintest::ReadBytes(GetAppDir() + "log\\" + today + ".log");
   EXPECT_NE(std::string::npos, logText.find("\t#1: " + schedule + "\r\n"));
+  EXPECT_NE(std::string::npos, logText.find("\t#2: --hidden\r\n"));
   EXPECT_NE(std::string::npos, logText.find("\tmark\t"));
 
   // The File menu by its mnemonic, then its exit item by its own, as typed.
@@ -140,29 +167,6 @@ TEST(ZarnEndToEnd, AnAutoStartedScheduleRunsItsTaskShowsItAndSavesTheSettingsOnE
   EXPECT_LT(saved.find("[Default]"), saved.find("[Position]")) << saved;
   EXPECT_NE(std::string::npos, saved.find("LogWriteToEventLogItem=1"));
   DeleteFileA(settings.c_str());
-}
-
-// Started as Windows starts it at logon: hidden, its tasks running.
-TEST(ZarnEndToEnd, StartedHiddenItShowsNoWindowAndRunsItsTasks) {
-  wintest::TempFolder folder;
-  const std::string marks = folder / "marks.txt";
-  const std::string schedule = folder / "zarntab.xml";
-  wintest::WriteBytes(schedule, "<?xml version='1.0' encoding='UTF-8'?>\r\n<zarntab version='1.1'>\r\n"
-                                "<task name='mark'><command>" + GetAppDir() + "zarnmark.exe</command><parameter>" +
-                                    marks + " mark</parameter><show>hidden</show></task>\r\n</zarntab>\r\n");
-
-  // Started in the second half of a minute, the first check comes at its end.
-  SYSTEMTIME now{};
-  for (GetLocalTime(&now); now.wSecond < 45 || now.wSecond > 55; GetLocalTime(&now)) std::this_thread::sleep_for(200ms);
-  TZarnProcess program({schedule, "--hidden", "--auto-start"});
-  ASSERT_TRUE(program.Started());
-  const HWND form = program.WaitForWindow();
-  ASSERT_NE(nullptr, form);
-  EXPECT_TRUE(WaitFor([form] { return IsRunning(form); }, 10s)) << WideToAnsi(TextOf(form));
-  EXPECT_FALSE(IsWindowVisible(form));
-  ASSERT_TRUE(WaitFor([&marks] { return Exists(marks); }, 40s)) << "the task left no mark";
-  EXPECT_FALSE(IsWindowVisible(form));
-  program.Kill();
 }
 
 // Each child's text that is not empty, on a line of its own.
