@@ -14,7 +14,10 @@ namespace zarn {
 namespace {
 
 constexpr std::array<const char16_t*, kTaskValueCount> kValueLabels = {
-    u"タスク名", u"コマンド", u"パラメータ", u"実行ディレクトリ", u"分", u"時", u"日", u"月", u"曜日"};
+    u"タスク名", u"コマンド", u"パラメータ", u"実行ディレクトリ", u"分", u"時", u"日", u"月", u"曜日",
+    u"起動時の表示", u"スリープ解除"};
+// A value added to the task without its label would leave a null here.
+static_assert(std::ranges::none_of(kValueLabels, [](const char16_t* label) { return label == nullptr; }));
 
 const char* EncodingName(TScheduleEncoding encoding) {
   switch (encoding) {

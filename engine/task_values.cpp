@@ -1,5 +1,7 @@
 #include "engine/task_values.h"
 
+#include <algorithm>
+
 namespace zarn {
 namespace {
 
@@ -7,6 +9,7 @@ constexpr std::array<const char*, kTaskValueCount> kElements = {
     "name",       "command", "parameter", "defaultdir", "minute",
     "hour",       "dayofmonth", "month", "dayofweek", "show",
     "wake"};
+static_assert(std::ranges::none_of(kElements, [](const char* element) { return element == nullptr; }));
 
 }  // namespace
 

@@ -113,27 +113,33 @@ TEST_P(SavingInEachEncoding, DeletedTaskGoesWithItsLines) {
 }
 
 // A user-defined character (0xF040) has no JIS form; UTF-8 and the code page
-// itself hold it.
+// itself hold it. The refusal names the value it is in, whichever value.
 TEST_P(SavingInEachEncoding, CharacterWithoutAFormInTheEncodingIsRefused) {
-  const std::string before = File();
-  TTaskTexts typed = Shown(0);
-  typed.command = "run\xF0\x40.bat";
   const std::string name = GetParam().encoding;
   const bool holdsIt = name != "ISO-2022-JP" && name != "EUC-JP";
+  const struct {
+    TTaskValue value;
+    const char* label;
+  } cases[] = {{tvCommand, "コマンド"}, {tvShow, "起動時の表示"}, {tvWake, "スリープ解除"}};
+  for (const auto& c : cases) {
+    const std::string before = File();
+    TTaskTexts typed = Shown(0);
+    TaskValueText(typed, c.value) = "run\xF0\x40";
 
-  const std::string error = SaveError(Kind::ekChange, 0, typed);
+    const std::string error = SaveError(Kind::ekChange, 0, typed);
 
-  if (holdsIt) {
-    EXPECT_EQ("", error);
-    ExpectSameTexts(typed, Shown(0));
-    return;
+    if (holdsIt) {
+      EXPECT_EQ("", error) << c.label;
+      ExpectSameTexts(typed, Shown(0));
+      continue;
+    }
+    const std::string expected = Format(
+        Sjis("タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。").c_str(),
+        typed.name.c_str(), Sjis(c.label).c_str(), "\xF0\x40", kPath, name.c_str());
+    EXPECT_EQ(expected, error) << c.label;
+    EXPECT_EQ(before, File());
+    EXPECT_EQ(0u, system.files.count(kBackup));
   }
-  const std::string expected = Format(
-      Sjis("タスク「%s」のコマンドの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。").c_str(),
-      typed.name.c_str(), "\xF0\x40", kPath, name.c_str());
-  EXPECT_EQ(expected, error);
-  EXPECT_EQ(before, File());
-  EXPECT_EQ(0u, system.files.count(kBackup));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SavingInEachEncoding, ::testing::ValuesIn(EncodedSchedules()));
