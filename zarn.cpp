@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ansi_text.h"
+#include "platform/command_line.h"
 #include "platform/error_box.h"
 #include "ui/main.h"
 
@@ -16,11 +16,8 @@ namespace {
 
 std::vector<std::string> Parameters() {
   std::vector<std::string> parameters;
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!arguments) return parameters;
-  for (int i = 1; i < count; ++i) parameters.push_back(zarn::WideToAnsi(arguments[i]));
-  LocalFree(arguments);
+  const std::vector<std::wstring> arguments = zarn::OwnCommandLineArguments();
+  for (size_t i = 1; i < arguments.size(); ++i) parameters.push_back(zarn::WideToAnsi(arguments[i]));
   return parameters;
 }
 

@@ -14,8 +14,11 @@ constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
 constexpr std::int64_t kMsPerHour = 60 * kMsPerMinute;
 constexpr std::int64_t kMsPerDay = 24 * kMsPerHour;
 constexpr std::int64_t kMinutesPerDay = 24 * 60;
-// 1 January 1970, where the system's seconds count from, as a day number.
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+// 1 January 1970, where the system's seconds count from, as a day number
+// and as a minute.
 constexpr std::int64_t kUnixEpochDay = 25569;
+constexpr std::int64_t kUnixEpochMinute = kUnixEpochDay * kMinutesPerDay;
 
 // Division that rounds towards minus infinity, so that moments before the
 // epoch fall into the right minute or day. `b` must be positive.
@@ -73,6 +76,15 @@ std::int64_t WallMinuteOf(const CalendarMinute& minute);
 std::int64_t WallMinuteOfMs(std::int64_t wallMs);
 CalendarMinute CalendarOfWallMinute(std::int64_t wall);
 int YearOfWallMinute(std::int64_t wall);
+// The wall minute a moment, in seconds since 1970-01-01 UTC, falls in on a
+// clock that is offsetMinutes ahead of UTC; and that minute's first second
+// (the offset taken away).
+constexpr std::int64_t WallMinuteOfUtc(std::int64_t utcSeconds, std::int32_t offsetMinutes) {
+  return FloorDiv(utcSeconds, 60) + offsetMinutes + kUnixEpochMinute;
+}
+constexpr std::int64_t UtcSecondsOfWall(std::int64_t wall, std::int32_t offsetMinutes) {
+  return (wall - kUnixEpochMinute - offsetMinutes) * 60;
+}
 
 // The minute at or after a moment: the moment's own minute only at second 0.
 CalendarMinute MinuteAtOrAfter(TDateTime moment);

@@ -5,16 +5,6 @@
 #include "engine/system.h"
 
 namespace zarn {
-namespace {
-
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-constexpr std::int64_t kUnixEpochMinute = kUnixEpochDay * kMinutesPerDay;
-
-std::int64_t WallMinuteOfUtc(std::int64_t utcSeconds, std::int32_t offsetMinutes) {
-  return FloorDiv(utcSeconds, 60) + offsetMinutes + kUnixEpochMinute;
-}
-
-}  // namespace
 
 std::vector<ClockChange> FindClockChanges(ISystem& system, int year) {
   std::vector<ClockChange> changes;

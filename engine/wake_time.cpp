@@ -7,26 +7,20 @@
 #include "engine/system.h"
 
 namespace zarn {
-namespace {
-
-constexpr std::int64_t kUnixEpochMinute = kUnixEpochDay * kMinutesPerDay;
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-
-}  // namespace
 
 std::int64_t UtcSecondsOfWallMinute(ISystem& system, std::int64_t wall, std::int64_t notBefore) {
-  const std::int64_t local = (wall - kUnixEpochMinute) * 60;
+  const std::int64_t local = UtcSecondsOfWall(wall, 0);
   // A day either side holds the offsets in force around the minute; each
   // that shows it there is a pass of it.
   std::optional<std::int64_t> first;
   for (const std::int64_t probe : {local - kSecondsPerDay, local + kSecondsPerDay}) {
-    const std::int64_t utc = local - std::int64_t{system.UtcOffsetMinutes(probe)} * 60;
-    if (utc + std::int64_t{system.UtcOffsetMinutes(utc)} * 60 != local) continue;
+    const std::int64_t utc = UtcSecondsOfWall(wall, system.UtcOffsetMinutes(probe));
+    if (WallMinuteOfUtc(utc, system.UtcOffsetMinutes(utc)) != wall) continue;
     const bool better = !first || (*first < notBefore ? utc > *first : utc >= notBefore && utc < *first);
     if (better) first = utc;
   }
   // A minute the clock skips has no moment of its own: the jump's end.
-  return first.value_or(local - std::int64_t{system.UtcOffsetMinutes(local - kSecondsPerDay)} * 60);
+  return first.value_or(UtcSecondsOfWall(wall, system.UtcOffsetMinutes(local - kSecondsPerDay)));
 }
 
 std::optional<CalendarMinute> NextWakeMinute(const std::vector<const TCronTask*>& tasks,

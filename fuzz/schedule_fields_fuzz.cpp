@@ -47,9 +47,7 @@ namespace {
 
 using namespace zarn;
 
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr std::int64_t kRepeatSeconds = 365 * kSecondsPerDay;
-constexpr std::int64_t kUnixEpochMinute = kUnixEpochDay * kMinutesPerDay;
 // Due minutes looked for one by one before the first run the search finds.
 constexpr int kMinutesWalked = 360;
 // The years the date-time form holds.

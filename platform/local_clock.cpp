@@ -66,9 +66,13 @@ const TIME_ZONE_INFORMATION* ZoneOfYear(USHORT year) {
 
 }  // namespace
 
+std::int64_t FileTimeTicksOf(std::int64_t utcSeconds) { return (utcSeconds + kUnixEpochSeconds) * kTicksPerSecond; }
+
+std::int64_t UtcSecondsOf(const FILETIME& time) { return TicksOf(time) / kTicksPerSecond - kUnixEpochSeconds; }
+
 std::int32_t LocalUtcOffsetMinutes(std::int64_t utcSeconds) {
   if (utcSeconds < -kUnixEpochSeconds) return 0;
-  const auto ticks = static_cast<std::uint64_t>((utcSeconds + kUnixEpochSeconds) * kTicksPerSecond);
+  const auto ticks = static_cast<std::uint64_t>(FileTimeTicksOf(utcSeconds));
   const FILETIME utcFile{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   SYSTEMTIME utc{};
   SYSTEMTIME local{};

@@ -12,6 +12,11 @@ namespace zarn {
 
 // The local time now, to the millisecond.
 TDateTime LocalNow();
+// A moment in seconds since 1970-01-01 UTC as FILETIME counts it, in
+// 100-nanosecond ticks since 1601-01-01 UTC, and back.
+std::int64_t FileTimeTicksOf(std::int64_t utcSeconds);
+std::int64_t UtcSecondsOf(const FILETIME& time);
+
 // The seam in front of the system's local time (GetLocalTime): tests set the
 // clock's seconds rather than wait for them.
 using TLocalTimeSignature = void(SYSTEMTIME& now);

@@ -1,11 +1,10 @@
 #include "platform/logon_start.h"
 
-#include <shellapi.h>
-
 #include <optional>
 
 #include "engine/errors.h"
 #include "platform/ansi_text.h"
+#include "platform/command_line.h"
 #include "platform/schedule_claim.h"
 #include "platform/text_from_buffer.h"
 #include "platform/win32_handle.h"
@@ -26,25 +25,18 @@ std::wstring FullPath(const std::string& ansiPath) {
 }
 
 std::optional<std::wstring> ReadValue(const TLogonRunKey& key, const std::wstring& name) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(key.root, key.path.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  const UniqueRegistryKey opened(handle);
-  DWORD type = 0;
   DWORD bytes = 0;
-  if (RegQueryValueExW(handle, name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ)) {
+  if (RegGetValueW(key.root, key.path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
+      ERROR_SUCCESS) {
     return std::nullopt;
   }
-  std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
-  bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-  if (RegQueryValueExW(handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
-                       &bytes) != ERROR_SUCCESS) {
+  std::wstring value(bytes / sizeof(wchar_t), L'\0');
+  if (RegGetValueW(key.root, key.path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &bytes) !=
+      ERROR_SUCCESS) {
     return std::nullopt;
   }
-  value.resize(bytes / sizeof(wchar_t));
-  while (!value.empty() && value.back() == L'\0') value.pop_back();
+  // The size counts the terminating zero.
+  value.resize(bytes / sizeof(wchar_t) > 0 ? bytes / sizeof(wchar_t) - 1 : 0);
   return value;
 }
 
@@ -60,12 +52,8 @@ std::wstring LogonCommandLine(const std::wstring& program, const std::wstring& s
 }
 
 std::wstring ProgramOfCommandLine(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (!arguments) return {};
-  std::wstring program = count > 0 && !commandLine.empty() ? arguments[0] : L"";
-  LocalFree(arguments);
-  return program;
+  const std::vector<std::wstring> arguments = CommandLineArguments(commandLine);
+  return arguments.empty() ? std::wstring() : arguments.front();
 }
 
 bool StartsAtLogon(const std::string& ansiScheduleFile, const TLogonRunKey& key) {

@@ -2,25 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <shellapi.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/ansi_text.h"
+#include "platform/command_line.h"
 #include "temp_folder_fixture.h"
 
 namespace zarn::wintest {
 
 namespace {
-
-std::vector<std::wstring> Arguments(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  std::vector<std::wstring> result(arguments, arguments + count);
-  LocalFree(arguments);
-  return result;
-}
 
 // Each test writes under a key of its own, removed with all it holds.
 class LogonStartTest : public ::testing::Test {
@@ -58,7 +49,7 @@ TEST_F(LogonStartTest, TheCommandLineBringsBackPathsWithSpacesAndJapanese) {
   const std::wstring program = L"C:\\Program Files\\ツール 2\\zarn.exe";
   const std::wstring schedule = L"D:\\予定 表\\zarntab.xml";
   const std::wstring line = LogonCommandLine(program, schedule);
-  EXPECT_EQ((std::vector<std::wstring>{program, schedule, L"--auto-start", L"--hidden"}), Arguments(line));
+  EXPECT_EQ((std::vector<std::wstring>{program, schedule, L"--auto-start", L"--hidden"}), CommandLineArguments(line));
   EXPECT_EQ(program, ProgramOfCommandLine(line));
   EXPECT_EQ(L"", ProgramOfCommandLine(L""));
 }
@@ -67,7 +58,7 @@ TEST_F(LogonStartTest, CheckedWritesTheFilesValueAndUncheckedRemovesIt) {
   EXPECT_FALSE(StartsAtLogon(FSchedule, FKey));
   SetStartAtLogon(FSchedule, FProgram, true, FKey);
   EXPECT_TRUE(StartsAtLogon(FSchedule, FKey));
-  const std::vector<std::wstring> arguments = Arguments(Value(FSchedule));
+  const std::vector<std::wstring> arguments = CommandLineArguments(Value(FSchedule));
   ASSERT_EQ(4u, arguments.size());
   EXPECT_EQ(FProgram, WideToAnsi(arguments[0]));
   EXPECT_EQ(FSchedule, WideToAnsi(arguments[1]));

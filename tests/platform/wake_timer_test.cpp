@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/local_clock.h"
+
 namespace zarn::wintest {
 
 namespace {
@@ -13,8 +15,7 @@ namespace {
 std::int64_t UtcSecondsNow() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const std::int64_t ticks = (static_cast<std::int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  return ticks / 10000000 - 11644473600;
+  return UtcSecondsOf(now);
 }
 
 // The moment given is the moment the timer fires: neither at once nor late.

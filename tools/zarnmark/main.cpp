@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/ansi_text.h"
+#include "platform/command_line.h"
 #include "platform/win32_handle.h"
 
 namespace {
@@ -68,12 +70,10 @@ int AppendLine(const std::wstring& path, const std::string& line) {
 
 int main() {
   // The wide command line keeps file names the ANSI code page cannot hold.
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr) return Fail(kBadArguments, "cannot read the command line");
-  const std::wstring path = count == 3 ? arguments[1] : L"";
-  const std::wstring name = count == 3 ? arguments[2] : L"";
-  LocalFree(arguments);
-  if (count != 3 || path.empty()) return Fail(kBadArguments, "usage: zarnmark FILE NAME");
+  const std::vector<std::wstring> arguments = zarn::OwnCommandLineArguments();
+  if (arguments.empty()) return Fail(kBadArguments, "cannot read the command line");
+  const std::wstring path = arguments.size() == 3 ? arguments[1] : L"";
+  const std::wstring name = arguments.size() == 3 ? arguments[2] : L"";
+  if (arguments.size() != 3 || path.empty()) return Fail(kBadArguments, "usage: zarnmark FILE NAME");
   return AppendLine(path, zarn::WideToAnsi(name) + "\t" + LocalTimeText() + "\r\n");
 }
