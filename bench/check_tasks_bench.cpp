@@ -44,7 +44,8 @@ class RunningScheduler {
 
  private:
   testing::FakeSystem FSystem;
-  TZarnManage FManager{FSystem};
+  IdlePtr<TZarnManage> FOwnedManager = MakeIdlePtr<TZarnManage>(FSystem);
+  TZarnManage& FManager = *FOwnedManager;
 };
 
 // Checks once per iteration, each time after the system slept `sleepMs`; a

@@ -47,7 +47,8 @@ BENCHMARK(BM_ParseFieldLongList)->Range(8, 8 << 10);
 
 void BM_SetAllFiveFields(benchmark::State& state) {
   testing::FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   TCronTask task(manager);
   for (auto _ : state) {
     task.SetMinute("0");
@@ -61,7 +62,8 @@ BENCHMARK(BM_SetAllFiveFields);
 
 void BM_IsDue(benchmark::State& state) {
   testing::FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   manager.SetLogLevel(state.range(0) ? llDebug : llInfo);
   TCronTask task(manager);
   task.SetName("backup");

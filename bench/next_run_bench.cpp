@@ -57,7 +57,8 @@ class TaskSet {
   ScopedTimeZone timeZone_{"America/New_York"};
   testing::FakeSystem system_;
   LocalZone zone_{system_};
-  TZarnManage manager_{system_};
+  IdlePtr<TZarnManage> ownedManager_ = MakeIdlePtr<TZarnManage>(system_);
+  TZarnManage& manager_ = *ownedManager_;
   std::vector<std::unique_ptr<TCronTask>> tasks_;
 };
 

@@ -27,7 +27,8 @@ void BM_ReadTenThousandTasks(benchmark::State& state) {
     std::ofstream file(path, std::ios::binary);
     file << GeneratedSchedule(system.directory() + "/log");
   }
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   for (auto _ : state) {
     manager.ParseFile(path);
     if (manager.Tasks().size() != kTaskCount) state.SkipWithError("tasks missing");

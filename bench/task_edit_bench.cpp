@@ -26,7 +26,8 @@ void BM_SaveOneTaskOfTenThousand(benchmark::State& state) {
     std::ofstream file(path, std::ios::binary);
     file << GeneratedSchedule(system.directory() + "/log");
   }
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   manager.SetFileName(path);
   const std::size_t middle = kTaskCount / 2;
   TTaskEdit edit{TaskEditKind::ekChange, middle, manager.Tasks()[middle]->Texts()};

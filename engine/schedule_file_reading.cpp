@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/scope_exit.h"
@@ -15,20 +16,34 @@
 namespace zarn {
 
 // One reading of a schedule file: the parser, the texts of the task being
-// read and the counters of the debug lines.
+// read and the counters of the debug lines. It logs and sets the log folder
+// through the manager, and keeps what it finds for the manager to take.
 class ScheduleReading {
  public:
   // Reads bytes when given, else the file at path.
   ScheduleReading(TZarnManage& manager, const std::string& path, const std::string* bytes)
       : FManager(manager), FPath(path), FBytes(bytes), FParser(manager.System()) {}
 
+  // Throws at the first fault, the log's included; what was found so far
+  // stays to be taken.
   void Run();
+
+  TZarnManage::TaskList& Tasks() { return FTasks; }
+  const std::string& FormatVersion() const { return FFormatVersion; }
+  const std::optional<std::string>& DeclaredEncoding() const { return FDeclaredEncoding; }
+  // The file as it was read, once read through.
+  std::optional<TZarnManage::Reading>& Reading() { return FReading; }
 
  private:
   TZarnManage& FManager;
   const std::string FPath;
   const std::string* FBytes;
   TZarntabParser FParser;
+
+  TZarnManage::TaskList FTasks;
+  std::string FFormatVersion;
+  std::optional<std::string> FDeclaredEncoding;
+  std::optional<TZarnManage::Reading> FReading;
 
   // The texts of the task element being read. They outlive its end tag: an
   // end tag without a start tag makes a task of what they hold.
@@ -47,10 +62,7 @@ class ScheduleReading {
 };
 
 void ScheduleReading::Run() {
-  FManager.ClearTasks();
-  FManager.FLastReading.reset();
   FManager.Logger(FPath + " parse start.");
-  FManager.FFormatVersion.clear();
   FParser.SetNormalize(true);
   // Kept once read through, so that a save can tell whether the file changed.
   std::string bytes = FBytes ? *FBytes : FManager.System().LoadFile(FPath);
@@ -59,30 +71,18 @@ void ScheduleReading::Run() {
   while (FParser.Scan()) {
     ++FPartCount;
     layout.OnPart();
-    // Any failure, a handler's or the log's, discards every task read.
-    try {
-      if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
-      HandlePart();
-    } catch (...) {
-      FManager.ClearTasks();
-      throw;
-    }
+    if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
+    HandlePart();
   }
-  try {
-    FManager.Logger(FPath + " parse end.");
-    FManager.WriteGatheredLines();
-  } catch (...) {
-    FManager.ClearTasks();
-    throw;
-  }
+  FManager.Logger(FPath + " parse end.");
   auto found = std::make_shared<const TScheduleLayout>(layout.Finish());
-  FManager.FLastReading = TZarnManage::Reading{FPath, std::move(bytes), std::move(found)};
+  FReading = TZarnManage::Reading{FPath, std::move(bytes), std::move(found)};
 }
 
 void ScheduleReading::HandlePart() {
   switch (FParser.PartKind()) {
     case pkXmlDeclaration:
-      FManager.FEncoding = FParser.DeclaredEncoding();
+      FDeclaredEncoding = FParser.DeclaredEncoding();
       break;
     case pkStartTag:
     case pkEmptyTag:
@@ -105,10 +105,9 @@ void ScheduleReading::OnStartTag() {
   if (element == "zarntab") {
     FRootSeen = true;
     const std::string version = FParser.Attribute("version");
-    FManager.FFormatVersion = version.empty() ? "1.1" : version;
-    FManager.FLogDirText = FParser.Attribute("logdir");
-    FManager.Logger("zarntab element found. ver." + FManager.FFormatVersion +
-                    " LogDir=" + FManager.LogDir());
+    FFormatVersion = version.empty() ? "1.1" : version;
+    FManager.SetLogDir(FParser.Attribute("logdir"));
+    FManager.Logger("zarntab element found. ver." + FFormatVersion + " LogDir=" + FManager.LogDir());
   }
   if (!FRootSeen) {
     const std::string format = FManager.System().WideToAnsi(
@@ -118,14 +117,14 @@ void ScheduleReading::OnStartTag() {
   }
   if (element == "task") {
     for (const TTaskValue value : kTaskValues) TaskValueText(FPending, value) = TaskValueDefault(value);
-    if (FManager.FFormatVersion != "1.0") FPending.name = FParser.Attribute("name");
+    if (FFormatVersion != "1.0") FPending.name = FParser.Attribute("name");
     ++FTaskCount;
     if (Debugging()) FManager.Logger(Format("task [#%d] element found.", FTaskCount));
   }
 }
 
 std::string* ScheduleReading::PendingTextFor(const std::string& element) {
-  const auto value = TaskValueOfElement(element, FManager.FFormatVersion);
+  const auto value = TaskValueOfElement(element, FFormatVersion);
   return value ? &TaskValueText(FPending, *value) : nullptr;
 }
 
@@ -139,8 +138,8 @@ void ScheduleReading::OnEndTag() {
   if (FParser.Name() != "task") return;
   // In the list before its setters run, so that a failing line below still
   // frees it with the others.
-  FManager.FTasks.push_back(std::make_unique<TCronTask>(FManager));
-  TCronTask& task = *FManager.FTasks.back();
+  FTasks.push_back(std::make_unique<TCronTask>(FManager));
+  TCronTask& task = *FTasks.back();
   task.SetTexts(FPending);
   if (Debugging()) task.DumpSlots();
   const TTaskTexts& read = FPending;
@@ -178,12 +177,27 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
     }
     FLogBatch.reset();
   });
+  ClearTasks();
+  FLastReading.reset();
+  FFormatVersion.clear();
+  ScheduleReading reading(*this, path, bytes);
+  // The version and the encoding stand as far as the reading got.
+  const ScopeExit takeHeader([this, &reading] {
+    FFormatVersion = reading.FormatVersion();
+    if (reading.DeclaredEncoding()) FEncoding = *reading.DeclaredEncoding();
+  });
   try {
-    ScheduleReading(*this, path, bytes).Run();
+    reading.Run();
+    WriteGatheredLines();
   } catch (...) {
+    // Any failure, a handler's or the log's, discards every task read.
+    RetireTasks(reading.Tasks());
+    ClearTasks();
     FLogDirText = logDirBefore;
     throw;
   }
+  FTasks = std::move(reading.Tasks());
+  FLastReading = std::move(reading.Reading());
 }
 
 }  // namespace zarn

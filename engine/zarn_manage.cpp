@@ -145,10 +145,15 @@ std::string TZarnManage::GetLastResultText() const {
   return FLastTask ? FLastTask->GetResultText() : std::string();
 }
 
-void TZarnManage::OnUpdate() { FSystem.SendToOwner(WM_TASKS_UPDATED); }
+void TZarnManage::TellOwner(std::uint32_t message) {
+  // A manager its owner has let go tells it nothing more.
+  if (!FreePending()) FSystem.SendToOwner(message);
+}
+
+void TZarnManage::OnUpdate() { TellOwner(WM_TASKS_UPDATED); }
 
 void TZarnManage::OnReload() {
-  FSystem.SendToOwner(WM_TASKS_RELOADED);
+  TellOwner(WM_TASKS_RELOADED);
   OnUpdate();
 }
 

@@ -60,9 +60,15 @@ struct TCheckFailure {
 class TZarnManage : public IdleFreeable {
  public:
   using TaskList = std::vector<std::unique_ptr<TCronTask>>;
+  // A schedule file as a reading read it through.
+  struct Reading {
+    std::string path;
+    std::string bytes;
+    // Where its tasks stand in the bytes.
+    std::shared_ptr<const TScheduleLayout> layout;
+  };
 
   explicit TZarnManage(ISystem& system);
-  ~TZarnManage() override;
 
   // --- Properties ---
   bool Enabled() const;
@@ -132,6 +138,10 @@ class TZarnManage : public IdleFreeable {
   ISystem& System() const { return FSystem; }
 
  private:
+  // Only an IdlePtr frees a manager: freed plainly inside a launch, it would
+  // free the tasks under the running Execute.
+  ~TZarnManage() override;
+
   ISystem& FSystem;
 
   bool FAligning = false;
@@ -180,12 +190,6 @@ class TZarnManage : public IdleFreeable {
   std::unique_ptr<LocalZone> FZone;
 
   // The file of the last reading that went through, as it was read.
-  struct Reading {
-    std::string path;
-    std::string bytes;
-    // Where its tasks stand in the bytes.
-    std::shared_ptr<const TScheduleLayout> layout;
-  };
   std::optional<Reading> FLastReading;
 
   // The log folder with its backslash, not yet made.
@@ -218,10 +222,12 @@ class TZarnManage : public IdleFreeable {
   // Ends the tasks of a list that is no longer read; a task whose run is on
   // the stack stays alive until that run ends.
   void RetireTasks(TaskList& tasks);
+  // Every message to the owner goes through here; the channel closes when
+  // the owner lets the manager go.
+  void TellOwner(std::uint32_t message);
   void FreeRequested() noexcept override;
   void BecameIdle() noexcept override;
 
-  friend class ScheduleReading;
 };
 
 }  // namespace zarn

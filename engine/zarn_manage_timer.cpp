@@ -71,9 +71,8 @@ void TZarnManage::CheckTasks() {
     failure = std::current_exception();
   }
   FChecking = false;
-  // Told before a reading's error leaves for the error box, and not at all
-  // once the owner has let the manager go.
-  if (!FCheckFailures.empty() && !FreePending()) FSystem.SendToOwner(WM_CHECK_FAILED);
+  // Told before a reading's error leaves for the error box.
+  if (!FCheckFailures.empty()) TellOwner(WM_CHECK_FAILED);
   if (!FreePending()) {
     // Aimed here rather than in a destructor: a failing timer throws.
     try {
@@ -103,7 +102,7 @@ void TZarnManage::StopAfterTimerFailure(const std::exception_ptr& failure) {
   } catch (...) {
     // The timer's failure is the one the user is shown.
   }
-  FSystem.SendToOwner(WM_SCHEDULER_STOPPED);
+  TellOwner(WM_SCHEDULER_STOPPED);
 }
 
 // The first check after a start. Minutes passed while stopped are not made
@@ -213,7 +212,7 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
   }
   RunDueTasks(first, last, checkedBefore, moment, run);
-  if (!FreePending()) OnUpdate();
+  OnUpdate();
 }
 
 void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
 
   testing::FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   if (flags.find('d') != std::string_view::npos) manager.SetLogLevel(llDebug);
   if (flags.find('u') != std::string_view::npos) system.unwritable.insert("C:\\");
 

@@ -273,7 +273,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t count = 1 + bytes.Take<std::uint8_t>() % 8;
 
   testing::FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   TCronTask task(manager);
   task.SetName("fuzz");
   for (const FieldInfo& info : kScheduleFields) {

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = "C:\\fuzz\\zarntab.xml";
   zarn::testing::FakeSystem system;
   system.PutFile(path, std::string(reinterpret_cast<const char*>(data), size), 45000.0);
-  zarn::TZarnManage manager(system);
+  auto ownedManager = zarn::MakeIdlePtr<zarn::TZarnManage>(system);
+  zarn::TZarnManage& manager = *ownedManager;
   manager.SetLogLevel(zarn::llDebug);
   try {
     manager.ParseFile(path);

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zarn::testing::FakeSystem system;
   system.PutFile(kPath, document, 45000.0);
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   try {
     manager.SetFileName(kPath);
   } catch (const Exception&) {

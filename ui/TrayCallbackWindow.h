@@ -28,6 +28,9 @@ class TCallbackWindow : public TWindow, public IdleFreeable {
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Freed only through an IdlePtr.
+  ~TCallbackWindow() override = default;
+
   void WMIconNotify(WPARAM id, LPARAM mouseMessage);
   void SingleClickDone(WPARAM serial);
   void TaskbarCreated();

@@ -68,7 +68,6 @@ class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
   // receives the menus' commands. Raises ENotifyIconError when the process
   // has MaxIcons icons already.
   explicit TTrayIcon(TWindow* owner);
-  ~TTrayIcon() override;
   TTrayIcon(const TTrayIcon&) = delete;
   TTrayIcon& operator=(const TTrayIcon&) = delete;
 
@@ -141,6 +140,9 @@ class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
   void ShellNotify(TNotifyAction action);
 
  private:
+  // Freed only through an IdlePtr.
+  ~TTrayIcon() override;
+
   friend class TCallbackWindow;
 
   void Notification(TFreeNotifier& component) override;

@@ -39,7 +39,6 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
  public:
   // Sizes are laid out for dpi (the screen's when 0).
   explicit TTaskDialog(ISystem& system, int dpi = 0);
-  ~TTaskDialog() override;
 
   // Creates the window over owner with the texts (ANSI) in its boxes and
   // shows it, the name box focused.
@@ -103,6 +102,9 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   void FreeRequested() noexcept override;
 
  private:
+  // Freed only through an IdlePtr.
+  ~TTaskDialog() override;
+
   // task_dialog_layout.cpp
   void CreateControls();
   int Scaled(int designPixels) const;

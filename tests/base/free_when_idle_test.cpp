@@ -12,13 +12,14 @@ namespace {
 class TTraced : public IdleFreeable {
  public:
   explicit TTraced(std::vector<std::string>& trace) : FTrace(trace) {}
-  ~TTraced() override { FTrace.push_back("freed"); }
 
  protected:
   void FreeRequested() noexcept override { FTrace.push_back("asked to stop"); }
   void BecameIdle() noexcept override { FTrace.push_back("idle"); }
 
  private:
+  ~TTraced() override { FTrace.push_back("freed"); }
+
   std::vector<std::string>& FTrace;
 };
 

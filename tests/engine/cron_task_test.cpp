@@ -62,7 +62,8 @@ class CronTaskTest : public ::testing::Test {
   }
 
   FlakySystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   TCronTask task{manager};
 };
 
@@ -346,7 +347,8 @@ TEST_F(CronTaskTest, AnyExceptionInTheCheckMakesTheTaskNotDue) {
    public:
     void ForceDirectories(const std::string&) override { throw std::runtime_error("boom"); }
   } throwing;
-  TZarnManage other(throwing);
+  auto ownedOther = MakeIdlePtr<TZarnManage>(throwing);
+  TZarnManage& other = *ownedOther;
   other.SetLogLevel(llDebug);
   TCronTask t(other);
   SetFields(t, "*", "*", "*", "*", "*");

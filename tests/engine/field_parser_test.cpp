@@ -83,7 +83,8 @@ std::vector<int> ParsedValues(Field field, const std::string& text) {
 // over a wider range than the field's, so that values outside answer false.
 std::vector<int> TaskValues(Field field, const std::string& text) {
   testing::FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   TCronTask task(manager);
   switch (field) {
     case Field::Minute: task.SetMinute(text); break;

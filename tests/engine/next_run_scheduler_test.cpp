@@ -43,7 +43,8 @@ TEST_P(NextRunAgreesWithTheScheduler, OnTheNightTheClockChanges) {
       {"midnight", "midnight.bat", "5", "0"},
   };
   system.PutFile("C:\\zarntab.xml", testing::ScheduleXml(specs), 1.0);
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   manager.SetFileName("C:\\zarntab.xml");
 
   std::map<std::string, std::vector<std::string>> launched;

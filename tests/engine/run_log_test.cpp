@@ -37,7 +37,8 @@ class RunLogTest : public ::testing::Test {
   }
 
   FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 };
 
 // --- Log directory and file name ---
@@ -216,7 +217,8 @@ TEST_F(RunLogTest, SwitchedOffMirrorWritesNothing) {
 TEST(RunLogWithoutEventLog, NothingIsMirrored) {
   FakeSystem system;
   system.hasEventLog = false;
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   EXPECT_EQ(nullptr, manager.EventLog());
   EXPECT_FALSE(manager.WriteToEventLog());
   // Whatever the window sets later, there is no writer to mirror to.

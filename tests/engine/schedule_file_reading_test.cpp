@@ -70,7 +70,8 @@ class ScheduleReadingTest : public ::testing::Test {
   }
 
   LineFailingSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 };
 
 const char* const kExample = R"(  <?xml version='1.0' encoding='UTF-8'?>

@@ -35,7 +35,8 @@ TEST(ScheduleSlots, ATasksSlotsAreItsSlotArraysAsBits) {
       {"*/5", "MON", "", "1-3-5", "-1"},
   };
   testing::FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   for (const testing::Fields& fields : cases) {
     TCronTask task(manager);
     testing::SetFields(task, fields);
@@ -82,7 +83,8 @@ TEST(ScheduleSlots, FollowingTheClockComesFromTheMinuteAndHourTexts) {
       {{"0", "3", "*"}, false}, {{"0", "3", "*", "*", "*"}, false},
   };
   testing::FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   for (const auto& c : cases) {
     TCronTask task(manager);
     testing::SetFields(task, c.fields);

@@ -52,7 +52,8 @@ TEST(SchedulerSimulation, AWeekOfDisturbancesLosesNothingAndRepeatsNothing) {
       {"at1400", "at1400.bat", "0", "14"},  // while the system sleeps
   };
   system.PutFile("C:\\zarntab.xml", testing::ScheduleXml(tasks), At(-1, 0, 0));
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   manager.SetFileName("C:\\zarntab.xml");
 
   std::mt19937 random(20241215);
@@ -169,7 +170,8 @@ TEST(SchedulerSimulation, ClockSetBackFurtherThanThreeHoursStartsAfresh) {
   const std::vector<testing::TaskSpec> tasks = {{"at0930", "at0930.bat", "30", "9"},
                                                 {"every", "every.bat"}};
   system.PutFile("C:\\zarntab.xml", testing::ScheduleXml(tasks), At(-1, 0, 0));
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   manager.SetFileName("C:\\zarntab.xml");
   system.SetNow(At(0, 9, 0, 0));
   manager.SetEnabled(true);

@@ -275,7 +275,8 @@ class SavingWhileRunning : public ::testing::TestWithParam<MomentCase> {
  protected:
   static constexpr const char* kPath = "C:\\sched\\zarntab.xml";
   testing::FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 };
 
 // Every minute from 12:00 to 12:09 runs the every-minute task exactly once,

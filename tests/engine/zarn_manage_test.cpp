@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <type_traits>
 
 #include "engine/cron_task.h"
 #include "engine/errors.h"
@@ -56,7 +56,8 @@ class ManagerTest : public ::testing::Test {
   std::vector<std::string> Log() { return LogMessages(system.files[kLogFile]); }
 
   FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   std::vector<Check> checks;
 };
 
@@ -391,6 +392,10 @@ TEST_F(ManagerTest, ClockSetBackAnHourRepeatsOnlyTasksThatFollowTheClock) {
       ": until 2024/05/01 13:01:00 only tasks whose minute or hour begins with \"*\" run."))
       << *setBack;
 }
+
+// Freed plainly inside a launch, a manager would free the tasks under the
+// running Execute; only an IdlePtr may free one.
+static_assert(!std::is_destructible_v<TZarnManage>);
 
 // What the owner window does inside a launch's message loop.
 struct Reentry {

@@ -91,7 +91,8 @@ class ClockRuleThreshold : public ::testing::TestWithParam<ThresholdCase> {
   }
 
   FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 };
 
 TEST_P(ClockRuleThreshold, CountsTheGapInWholeMinutes) {
@@ -267,7 +268,8 @@ class RefusedTimer : public ::testing::TestWithParam<RefusalCase> {
   }
 
   FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 };
 
 TEST_P(RefusedTimer, StopsTheSchedulerSaysSoOnceAndLogsWhy) {
@@ -307,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RefusedStart, RaisesAndLeavesTheSchedulerStopped) {
   FakeSystem system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   system.refuseTimers = true;
   EXPECT_THROW(manager.SetEnabled(true), Exception);
   EXPECT_FALSE(manager.Enabled());
@@ -357,7 +360,8 @@ class CheckFailures : public ::testing::Test {
   }
 
   FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   std::vector<std::vector<std::string>> told;
   size_t errorsShownWhenTold = 0;
 };
@@ -435,7 +439,8 @@ TEST(StretchCheckedAsOne, AsksEachTaskAtItsFirstDueMinuteElseAtTheLast) {
                               {"noon", "noon.bat", "0", "12"},
                               {"last", "last.bat", "1", "13"}}),
                  EncodeDateTime({2024, 5, 1, 11, 0, 0, 0}));
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   manager.SetFileName(kSchedule);
   manager.SetLogLevel(llDebug);
   system.SetNow(EncodeDateTime({2024, 5, 1, 12, 50, 0, 0}));

@@ -65,7 +65,8 @@ class WakeTimerTest : public ::testing::Test {
   }
 
   FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 };
 
 TEST_F(WakeTimerTest, AimsAtTheNextWakingRunAcrossEachClockChangeAndAfterAReload) {

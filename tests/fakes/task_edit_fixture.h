@@ -45,7 +45,8 @@ class TaskEditFixture : public ::testing::Test {
   const std::string& File() { return system.files[kPath]; }
 
   FakeSystem system;
-  TZarnManage manager{system};
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 };
 
 // All nine texts, each named when it differs.

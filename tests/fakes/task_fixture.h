@@ -22,7 +22,8 @@ class TaskFixture {
 
  private:
   FakeSystem system_;
-  TZarnManage manager_{system_};
+  IdlePtr<TZarnManage> ownedManager_ = MakeIdlePtr<TZarnManage>(system_);
+  TZarnManage& manager_ = *ownedManager_;
   std::vector<std::unique_ptr<TCronTask>> tasks_;
 };
 

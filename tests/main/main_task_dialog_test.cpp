@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/cron_task.h"
@@ -13,10 +14,15 @@
 #include "main_form_fixture.h"
 #include "platform/ansi_text.h"
 #include "platform/win32_system.h"
+#include "ui/task_dialog.h"
 
 namespace zarn::maintest {
 
 namespace {
+
+// An error box runs a message loop in which the owner may let the dialog go:
+// only an IdlePtr may free it.
+static_assert(!std::is_destructible_v<TTaskDialog>);
 
 constexpr char kTwoTasks[] =
     "<?xml version='1.0' encoding='Shift_JIS'?>\r\n"

@@ -54,7 +54,8 @@ class SystemAt : public Win32System {
 
 TEST(ManagerOnWindows, OwnsTheProductWriterAndStampsItsLines) {
   SystemAt system(EncodeDateTime({2024, 5, 1, 12, 0, 0}));
-  TZarnManage manager(system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
 
   const auto* writer = dynamic_cast<const TqvoEventLogWriter*>(manager.EventLog());
   ASSERT_NE(nullptr, writer);

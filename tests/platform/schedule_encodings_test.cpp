@@ -29,7 +29,8 @@ TEST_P(ScheduleEncodingsOnWindows, GiveTheSameTasksInCodePage932) {
   wintest::WriteBytes(path, GetParam().bytes);
 
   Win32System system;
-  TZarnManage manager(system);
+  IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
+  TZarnManage& manager = *ownedManager;
   manager.SetLogDir(folder / "log");
   manager.SetFileName(path);
 

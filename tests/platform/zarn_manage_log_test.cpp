@@ -28,7 +28,8 @@ std::string Today() {
 class ManagerLogTest : public ::testing::Test {
  protected:
   Win32System FSystem;
-  TZarnManage FManager{FSystem};
+  IdlePtr<TZarnManage> FOwnedManager = MakeIdlePtr<TZarnManage>(FSystem);
+  TZarnManage& FManager = *FOwnedManager;
   TempFolder FFolder;
 };
 

@@ -195,7 +195,8 @@ void BenchTaskList(HWND host) {
   std::printf("The task list: %d tasks on an 800 x 600 grid of 13 columns\n", kTasks);
   std::mt19937 random(kTasks);
   zarn::uitest::TScriptedSystem system;
-  zarn::TZarnManage manager(system);
+  zarn::IdlePtr<zarn::TZarnManage> ownedManager = zarn::MakeIdlePtr<zarn::TZarnManage>(system);
+  zarn::TZarnManage& manager = *ownedManager;
   system.schedule = zarn::testing::ScheduleXml(BenchTasks(kTasks, random));
   manager.SetFileName(zarn::uitest::TScriptedSystem::kSchedulePath);
   for (size_t i = 0; i < manager.Tasks().size(); i += 3) {

@@ -87,7 +87,8 @@ class TaskListViewTest : public UiTest {
   }
 
   TScriptedSystem FSystem;
-  TZarnManage FManager{FSystem};
+  IdlePtr<TZarnManage> FOwnedManager = MakeIdlePtr<TZarnManage>(FSystem);
+  TZarnManage& FManager = *FOwnedManager;
   TStringGridX* FGrid = nullptr;
   std::unique_ptr<TTaskListView> FView;
 };

@@ -273,7 +273,8 @@ TEST_F(TrayIconMouseTest, IconsOfAnotherOwnerKeepWorkingAfterTheFirstIconGoes) {
   const HWND callbackWindow = sent.back().data.hWnd;
   {
     TOtherOwner otherOwner;
-    TTrayIcon other(&otherOwner);
+    const auto ownedOther = MakeIdlePtr<TTrayIcon>(&otherOwner);
+    TTrayIcon& other = *ownedOther;
     other.Icon().SetHandle(NewIconPicture());
     other.SetVisible(true);
     RecordEvents(other);

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     menu.Add(TMenuItem::Separator());
     menu.Add(std::make_unique<TMenuItem>(L"終了", [] { PostQuitMessage(0); }));
 
-    TTrayIcon icon(&owner);
+    const auto ownedIcon = MakeIdlePtr<TTrayIcon>(&owner);
+    TTrayIcon& icon = *ownedIcon;
     icon.ReadState();
     icon.SetLBPopupMenu(&menu);
     icon.SetRBPopupMenu(&menu);

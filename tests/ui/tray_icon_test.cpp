@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ansi_text.h"
@@ -16,6 +17,11 @@
 namespace zarn::uitest {
 
 namespace {
+
+// A menu or a message may let these go inside their own calls: only an
+// IdlePtr may free them.
+static_assert(!std::is_destructible_v<TTrayIcon>);
+static_assert(!std::is_destructible_v<TCallbackWindow>);
 
 using Strings = std::vector<std::string>;
 
@@ -50,7 +56,7 @@ TEST_F(TrayIconTest, TheHundredAndFirstIconFailsWithItsMessageAndLeavesNothingBe
   EXPECT_EQ(100u, icons.back()->IconId());
 
   try {
-    TTrayIcon extra(&Host());
+    MakeIdlePtr<TTrayIcon>(&Host());
     FAIL() << "a 101st icon was made";
   } catch (const ENotifyIconError& error) {
     EXPECT_EQ(L"タスクトレイにアイコンを登録できません。", AnsiToWide(error.what()));

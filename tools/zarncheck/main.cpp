@@ -24,7 +24,8 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   }
   const Options& options = std::get<Options>(parsed);
   const std::unique_ptr<ISystem> system = CreateQuietSystem();
-  TZarnManage manager(*system);
+  auto ownedManager = MakeIdlePtr<TZarnManage>(*system);
+  TZarnManage& manager = *ownedManager;
   try {
     manager.SetFileName(options.file);
   } catch (const Exception& error) {
