@@ -6,6 +6,8 @@ add_executable(engine_tests ${ZARN_ENGINE_TESTS})
 target_compile_options(engine_tests PRIVATE ${ZARN_WARNINGS})
 target_include_directories(engine_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(engine_tests PRIVATE zarn_native gmock gtest_main)
+# The test framework's headers are most of a test file's compile time.
+target_precompile_headers(engine_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
 add_test(NAME engine_tests COMMAND engine_tests)
 
 find_package(benchmark QUIET)

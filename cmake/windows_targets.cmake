@@ -30,9 +30,11 @@ function(zarn_windows_tests name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cpp ${folder}/*_fixture.cpp)
   add_executable(${name} ${sources} ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${ZARN_WARNINGS})
+  # The tests' own code unoptimised: they call the libraries built as
+  # shipped, and optimising the test macros costs more than the tests run.
+  target_compile_options(${name} PRIVATE ${ZARN_WARNINGS} -O0)
   target_link_libraries(${name} PRIVATE zarn_ui gmock gtest_main)
-  target_precompile_headers(${name} PRIVATE <windows.h>)
+  target_precompile_headers(${name} PRIVATE <windows.h> <gmock/gmock.h> <gtest/gtest.h>)
   add_test(NAME ${name} COMMAND ${ZARN_WINE_RUN} $<TARGET_FILE:${name}>)
 endfunction()
 
