@@ -130,6 +130,9 @@ cp "$folder/schedule-1.xml" "$folder/schedule.xml"
 # then everything, the wineserver included, runs under one wrapper.
 source "$root/scripts/wine-session"
 zarn_wine_session win64 "$build/soak-wineprefix" soak || exit 1
+# The session's wineserver keeps the real clock; the fast one must start its
+# own, or Zarn's timers would run on the real clock.
+timeout 60 wineserver -k 2>/dev/null
 timeout 60 wineserver -w 2>/dev/null ||
   { echo "soak: Wine's boot did not end within 60 seconds" >&2; exit 1; }
 
