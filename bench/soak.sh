@@ -132,9 +132,8 @@ source "$root/scripts/wine-session"
 zarn_wine_session win64 "$build/soak-wineprefix" soak || exit 1
 # The session's wineserver keeps the real clock; the fast one must start its
 # own, or Zarn's timers would run on the real clock.
-timeout 60 wineserver -k 2>/dev/null
-timeout 60 wineserver -w 2>/dev/null ||
-  { echo "soak: Wine's boot did not end within 60 seconds" >&2; exit 1; }
+zarn_stop_wineserver ||
+  { echo "soak: the session's wineserver did not end within 60 seconds" >&2; exit 1; }
 
 echo "soak: $hours simulated hours from $start at x$speed (about $((hours * 3600 / speed / 60 + 1)) real minutes)"
 real_start=$(date +%s)

@@ -227,7 +227,6 @@ class TZarnManage : public IdleFreeable {
   void TellOwner(std::uint32_t message);
   void FreeRequested() noexcept override;
   void BecameIdle() noexcept override;
-
 };
 
 }  // namespace zarn
