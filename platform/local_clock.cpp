@@ -35,14 +35,8 @@ bool FormatWith(Call call, std::string& text) {
   return true;
 }
 
-// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC.
-constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kTicksPerSecond = kFileTimeTicksPerSecond;
 constexpr std::int64_t kUnixEpochSeconds = 11644473600;  // 1970-01-01 after 1601-01-01
-
-std::int64_t TicksOf(const FILETIME& time) {
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
-                                   time.dwLowDateTime);
-}
 
 // A year's rules cost far more to read than to use, and a search asks for
 // many moments of one year: they are kept for a few seconds, which still
@@ -66,14 +60,23 @@ const TIME_ZONE_INFORMATION* ZoneOfYear(USHORT year) {
 
 }  // namespace
 
+std::int64_t TicksOf(const FILETIME& time) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime);
+}
+
+FILETIME FileTimeOfTicks(std::int64_t ticks) {
+  const auto bits = static_cast<std::uint64_t>(ticks);
+  return {static_cast<DWORD>(bits), static_cast<DWORD>(bits >> 32)};
+}
+
 std::int64_t FileTimeTicksOf(std::int64_t utcSeconds) { return (utcSeconds + kUnixEpochSeconds) * kTicksPerSecond; }
 
 std::int64_t UtcSecondsOf(const FILETIME& time) { return TicksOf(time) / kTicksPerSecond - kUnixEpochSeconds; }
 
 std::int32_t LocalUtcOffsetMinutes(std::int64_t utcSeconds) {
   if (utcSeconds < -kUnixEpochSeconds) return 0;
-  const auto ticks = static_cast<std::uint64_t>(FileTimeTicksOf(utcSeconds));
-  const FILETIME utcFile{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  const FILETIME utcFile = FileTimeOfTicks(FileTimeTicksOf(utcSeconds));
   SYSTEMTIME utc{};
   SYSTEMTIME local{};
   FILETIME localFile{};

@@ -12,8 +12,11 @@ namespace zarn {
 
 // The local time now, to the millisecond.
 TDateTime LocalNow();
-// A moment in seconds since 1970-01-01 UTC as FILETIME counts it, in
-// 100-nanosecond ticks since 1601-01-01 UTC, and back.
+// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC.
+constexpr std::int64_t kFileTimeTicksPerSecond = 10000000;
+std::int64_t TicksOf(const FILETIME& time);
+FILETIME FileTimeOfTicks(std::int64_t ticks);
+// A moment in seconds since 1970-01-01 UTC as FILETIME counts it, and back.
 std::int64_t FileTimeTicksOf(std::int64_t utcSeconds);
 std::int64_t UtcSecondsOf(const FILETIME& time);
 

@@ -148,9 +148,7 @@ TEST_F(MainBalloonTest, AChangedFileThatCannotBeReadDuringACheckIsTheBalloonsFai
   // Later than the reading's time stamp, whatever the file system's precision.
   FILETIME later{};
   GetSystemTimeAsFileTime(&later);
-  ULARGE_INTEGER time{{later.dwLowDateTime, later.dwHighDateTime}};
-  time.QuadPart += 120ULL * 10000000ULL;
-  later = {time.LowPart, time.HighPart};
+  later = FileTimeOfTicks(TicksOf(later) + 120 * kFileTimeTicksPerSecond);
   HANDLE file = CreateFileA(schedule.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, file);

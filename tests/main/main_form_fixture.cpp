@@ -82,19 +82,14 @@ THookInstall<TLocalTimeSignature> TClockAtSecond::Install(int second) {
   SYSTEMTIME real{};
   GetLocalTime(&real);
   const int ahead = (second - real.wSecond + 60) % 60;
-  // In 100-nanosecond steps, as FILETIME counts.
-  const std::int64_t shift = (std::int64_t{ahead} * 1000 - real.wMilliseconds) * 10000;
+  const std::int64_t shift =
+      (std::int64_t{ahead} * 1000 - real.wMilliseconds) * (kFileTimeTicksPerSecond / 1000);
   return InstallHook(LocalTimeHook(), [shift](SYSTEMTIME& now) {
     SYSTEMTIME moment{};
     GetLocalTime(&moment);
     FILETIME file{};
     SystemTimeToFileTime(&moment, &file);
-    ULARGE_INTEGER ticks{};
-    ticks.LowPart = file.dwLowDateTime;
-    ticks.HighPart = file.dwHighDateTime;
-    ticks.QuadPart += static_cast<std::uint64_t>(shift);
-    file.dwLowDateTime = ticks.LowPart;
-    file.dwHighDateTime = ticks.HighPart;
+    file = FileTimeOfTicks(TicksOf(file) + shift);
     FileTimeToSystemTime(&file, &now);
   });
 }
