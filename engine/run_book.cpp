@@ -15,7 +15,7 @@ bool RunBook::Add(std::string_view taskName, TRunId id, TDateTime start,
   auto task = FTasks.find(taskName);
   if (task == FTasks.end()) task = FTasks.emplace(std::string(taskName), TaskRuns{}).first;
   ++task->second.running;
-  Run& run = FRuns.emplace(id, Run{task, start}).first->second;
+  Run& run = FRuns.emplace(id, Run{&*task, start}).first->second;
   SetDeadline(id, run, limitMinutes);
   return true;
 }
@@ -30,7 +30,7 @@ std::optional<EndedRun> RunBook::End(TRunId id, std::uint32_t exitCode, TDateTim
   TaskRuns& task = run.task->second;
   if (--task.running == 0) {
     ended.launchQueued = task.queued;
-    FTasks.erase(run.task);
+    FTasks.erase(FTasks.find(std::string_view(run.task->first)));
   }
   FRuns.erase(found);
   return ended;
@@ -67,6 +67,7 @@ std::vector<std::string> RunBook::TasksInProgress() const {
   std::vector<std::string> names;
   names.reserve(FTasks.size());
   for (const auto& [name, task] : FTasks) names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

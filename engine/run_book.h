@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -60,8 +60,8 @@ class RunBook {
   std::optional<TDateTime> OldestStart(std::string_view taskName) const;
   // The task's runs in progress, oldest first.
   std::vector<TRunId> RunsOf(std::string_view taskName) const;
-  // Every task with a run in progress, once each, in name order (the lines
-  // at exit).
+  // Every task with a run in progress, once each, in byte order of the
+  // names (the lines at exit).
   std::vector<std::string> TasksInProgress() const;
   std::size_t RunCount() const { return FRuns.size(); }
 
@@ -87,11 +87,19 @@ class RunBook {
     std::size_t running = 0;
     bool queued = false;
   };
-  using TaskMap = std::map<std::string, TaskRuns, std::less<>>;
+  // Looked up by a name's view, so that a check's questions copy nothing.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  using TaskMap = std::unordered_map<std::string, TaskRuns, NameHash, std::equal_to<>>;
+  using TaskEntry = TaskMap::value_type;
   // The task's name is kept once, in its entry, which lives while it has a
-  // run in progress.
+  // run in progress (an entry stays where it is when the map grows).
   struct Run {
-    TaskMap::iterator task;
+    TaskEntry* task = nullptr;
     TDateTime start = 0;
     std::int64_t deadlineMs = 0;
     std::int32_t limitMinutes = 0;  // 0: no deadline

@@ -10,7 +10,9 @@ std::u16string Widened(const std::string& ascii) { return {ascii.begin(), ascii.
 }  // namespace
 
 std::u16string ExitCodeText(std::uint32_t exitCode) {
-  if (exitCode >= kFirstHexExitCode) return Widened(Format("0x%08X", static_cast<unsigned>(exitCode)));
+  if (exitCode >= kFirstHexExitCode) {
+    return Widened(Format("0x%08X", static_cast<unsigned>(exitCode)));
+  }
   return Widened(std::to_string(exitCode));
 }
 
