@@ -114,11 +114,23 @@ class MainDeskTest : public MainFormTest {
     PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
     PumpKeys();
   }
-  // Adds a task through the dialog, as OK does.
-  void AddTask(const std::wstring& name, const std::wstring& command) {
+  // A schedule of count tasks, its window the active one.
+  TMainForm& OpenInFront(int count) {
+    TMainForm& form = Open({Schedule("keys.xml", Tasks(count))});
+    SetForegroundWindow(form.Handle());
+    Pump();
+    return form;
+  }
+  // The task dialog for a new task, or nullptr when none opened.
+  TTaskDialog* OpenAddDialog() {
     Form().ActionTaskAddExecute();
     TTaskDialog* dialog = Form().TaskDialog.get();
-    ASSERT_TRUE(dialog && dialog->Showing());
+    return dialog && dialog->Showing() ? dialog : nullptr;
+  }
+  // Adds a task through the dialog, as OK does.
+  void AddTask(const std::wstring& name, const std::wstring& command) {
+    TTaskDialog* dialog = OpenAddDialog();
+    ASSERT_NE(nullptr, dialog);
     dialog->Fields[TTaskDialog::tfName].SetText(name);
     dialog->Fields[TTaskDialog::tfCommand].SetText(command);
     SendMessageW(dialog->OkButton.Handle(), BM_CLICK, 0, 0);
@@ -245,9 +257,7 @@ TEST_F(MainDeskTest, AddWorksOnARootWrittenAsOneEmptyTag) {
 // --- The keyboard ---
 
 TEST_F(MainDeskTest, TheTaskListHasTheFocusWhenTheWindowOpensAndAfterEachFill) {
-  TMainForm& form = Open({Schedule("keys.xml", Tasks(3))});
-  SetForegroundWindow(form.Handle());
-  Pump();
+  TMainForm& form = OpenInFront(3);
   EXPECT_EQ(form.Grid.Handle(), GetFocus());
   // A check's refill hides the grid for a moment: the focus comes back.
   form.WMTasksUpdated();
@@ -263,9 +273,7 @@ struct TKeyCase {
 };
 
 TEST_F(MainDeskTest, ArrowsHomeEndAndPagesMoveTheSelectionAtOnce) {
-  TMainForm& form = Open({Schedule("keys.xml", Tasks(40))});
-  SetForegroundWindow(form.Handle());
-  Pump();
+  TMainForm& form = OpenInFront(40);
   ASSERT_EQ(1, form.Grid.Row());
   const int page = form.Grid.VisibleRowCount();
   ASSERT_GT(page, 1);
@@ -285,12 +293,9 @@ TEST_F(MainDeskTest, ArrowsHomeEndAndPagesMoveTheSelectionAtOnce) {
 }
 
 TEST_F(MainDeskTest, TheFocusComesBackToTheListAfterTheTaskDialog) {
-  TMainForm& form = Open({Schedule("keys.xml", Tasks(3))});
-  SetForegroundWindow(form.Handle());
-  Pump();
-  form.ActionTaskAddExecute();
-  TTaskDialog* dialog = form.TaskDialog.get();
-  ASSERT_TRUE(dialog && dialog->Showing());
+  TMainForm& form = OpenInFront(3);
+  TTaskDialog* dialog = OpenAddDialog();
+  ASSERT_NE(nullptr, dialog);
   SendMessageW(dialog->CancelButton.Handle(), BM_CLICK, 0, 0);
   Pump();
   EXPECT_EQ(form.Grid.Handle(), GetFocus());
@@ -299,12 +304,9 @@ TEST_F(MainDeskTest, TheFocusComesBackToTheListAfterTheTaskDialog) {
 }
 
 TEST_F(MainDeskTest, AfterABalloonsClickAnOpenDialogKeepsTakingKeys) {
-  TMainForm& form = Open({Schedule("keys.xml", Tasks(3))});
-  SetForegroundWindow(form.Handle());
-  Pump();
-  form.ActionTaskAddExecute();
-  TTaskDialog* dialog = form.TaskDialog.get();
-  ASSERT_TRUE(dialog && dialog->Showing());
+  TMainForm& form = OpenInFront(3);
+  TTaskDialog* dialog = OpenAddDialog();
+  ASSERT_NE(nullptr, dialog);
   const HWND name = dialog->Fields[TTaskDialog::tfName].Handle();
   ASSERT_EQ(name, GetFocus());
 
