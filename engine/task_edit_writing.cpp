@@ -234,7 +234,11 @@ void TaskEditWriting::InsertLines(std::size_t anchor, std::size_t close,
 }
 
 void TaskEditWriting::Add() {
-  if (!FLayout.rootFound || FLayout.rootEmpty) throw Exception(UnusualStructureMessage(FSystem, FPath));
+  // Tasks after an empty root tag are read all the same, but have no root
+  // to go into.
+  if (!FLayout.rootFound || (FLayout.rootEmpty && !FLayout.tasks.empty())) {
+    throw Exception(UnusualStructureMessage(FSystem, FPath));
+  }
   const TTaskTexts typed = AsWritten(FEdit.texts);
   FFileTexts = typed;
   const TScheduleEncoding encoding = FLayout.encodingForNewTask;
@@ -263,6 +267,14 @@ void TaskEditWriting::Add() {
   }
   element += lineBreak + taskIndent + "</task>";
 
+  if (FLayout.rootEmpty) {
+    // "<zarntab/>" opens up into a start and an end tag around the task.
+    const std::size_t slash = FLayout.rootStartTag.end - 2;
+    if (FDocument.compare(slash, 2, "/>") != 0) throw Exception(UnusualStructureMessage(FSystem, FPath));
+    FSplices.push_back({slash, FLayout.rootStartTag.end,
+                        ">" + lineBreak + taskIndent + element + lineBreak + rootIndent + "</zarntab>"});
+    return;
+  }
   const std::size_t anchor =
       FLayout.tasks.empty() ? FLayout.rootStartTag.end : FLayout.tasks.back().element.end;
   const std::size_t close = FLayout.rootEndTagStart >= anchor ? FLayout.rootEndTagStart : FDocument.size();

@@ -40,17 +40,10 @@ void WriteAll(HANDLE file, const std::string& bytes) {
   }
 }
 
-}  // namespace
-
-void ReplaceFileContents(const std::string& path, const std::string& bytes,
-                         const std::string& backupPath) {
-  const std::wstring target = AnsiToWide(path);
-  const std::wstring backup = AnsiToWide(backupPath);
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) RaiseLastIoError();
-  // Checked first: the swap would fail only after the new file was written.
-  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) RaiseIoError(ERROR_ACCESS_DENIED);
-
+// The bytes in a new file beside target, flushed to the disk; the file is
+// removed again unless moveIn, given its name, moves it in.
+template <typename MoveIn>
+void WriteBesideAndSwap(const std::wstring& target, const std::string& bytes, MoveIn moveIn) {
   wchar_t temporaryName[MAX_PATH + 1] = {};
   if (GetTempFileNameW(FolderOf(target).c_str(), L"zrn", 0, temporaryName) == 0) RaiseLastIoError();
   const std::wstring temporary = temporaryName;
@@ -66,6 +59,11 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes,
     if (!FlushFileBuffers(file.Get())) RaiseLastIoError();
     if (!file.Close()) RaiseLastIoError();
   }
+  moveIn(temporary);
+  swapped = true;
+}
+
+void SwapInWithBackup(const std::wstring& target, const std::wstring& temporary, const std::wstring& backup) {
   if (!ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     const DWORD code = GetLastError();
@@ -74,7 +72,33 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes,
     if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) MoveFileExW(backup.c_str(), target.c_str(), 0);
     RaiseIoError(code);
   }
-  swapped = true;
+}
+
+}  // namespace
+
+void ReplaceFileContents(const std::string& path, const std::string& bytes,
+                         const std::string& backupPath) {
+  const std::wstring target = AnsiToWide(path);
+  const std::wstring backup = AnsiToWide(backupPath);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) RaiseLastIoError();
+  // Checked first: the swap would fail only after the new file was written.
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) RaiseIoError(ERROR_ACCESS_DENIED);
+  WriteBesideAndSwap(target, bytes, [&](const std::wstring& temporary) {
+    SwapInWithBackup(target, temporary, backup);
+  });
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes, const std::string& backupPath) {
+  const std::wstring target = AnsiToWide(path);
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    ReplaceFileContents(path, bytes, backupPath);
+    return;
+  }
+  // Without MOVEFILE_REPLACE_EXISTING: a file made meanwhile is not overwritten.
+  WriteBesideAndSwap(target, bytes, [&](const std::wstring& temporary) {
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) RaiseLastIoError();
+  });
 }
 
 TProcessHook<TReplaceWriteSignature>& ReplaceWriteHook() {

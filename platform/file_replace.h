@@ -17,6 +17,13 @@ namespace zarn {
 void ReplaceFileContents(const std::string& path, const std::string& bytes,
                          const std::string& backupPath);
 
+// Writes a file of its own or replaces an existing one with bytes, always
+// beside it first and then swapped in, so that a failure leaves no part of
+// the new file and the old one whole: an existing file is replaced as
+// ReplaceFileContents replaces it, its old contents kept as backupPath.
+// Throws EInOutError with the system's message.
+void WriteWholeFile(const std::string& path, const std::string& bytes, const std::string& backupPath);
+
 // Asked before each piece of the new file is written, with the bytes written
 // so far; false fails the write as a full disk does (tests fail a save
 // half-way).

@@ -78,6 +78,20 @@ void TStringGridX::DrawRowNumber(TCanvas& canvas, const RECT& rect, const std::s
   canvas.TextRect(rect, x, y, text);
 }
 
+int TStringGridX::ContentWidth(TCanvas& canvas, int col, int row) {
+  int width = TStringGrid::ContentWidth(canvas, col, row);
+  if (col == FSortCol && row == 0 && FSortShown && !FSortCaption.empty()) {
+    BITMAP mark{};
+    GetObjectW(SortMarkBitmap(FSortAscending), sizeof mark, &mark);
+    width = std::max(width, 1 + canvas.TextWidth(FSortCaption) + FSpacing + static_cast<int>(mark.bmWidth) +
+                                canvas.TextWidth("X") / 2);
+  }
+  if (FNumberingRow && col == 0 && row > 0 && row != FSumRow) {
+    width = std::max(width, canvas.TextWidth(std::to_string(row)) + canvas.TextWidth("X"));
+  }
+  return width;
+}
+
 // --- Sorting ---
 
 void TStringGridX::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

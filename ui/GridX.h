@@ -64,6 +64,9 @@ class TStringGridX : public TStringGrid {
  protected:
   void DrawCell(int col, int row, const RECT& rect, TGridDrawState state) override;
   virtual void DrawRowNumber(TCanvas& canvas, const RECT& rect, const std::string& text);
+  // Room for the sort mark beside the sorted column's header, and for the
+  // row numbers that column 0 paints.
+  int ContentWidth(TCanvas& canvas, int col, int row) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void KeyPress(wchar_t& key) override;

@@ -16,7 +16,8 @@ namespace zarn {
 std::string SettingsFileName() { return ChangeFileExt(ExecutablePath(), ".ini"); }
 
 TMainForm::TMainForm(std::vector<std::string> parameters)
-    : ActionFileOpen(L"開く(&O)", {'O', FCONTROL}, [this] { ActionFileOpenExecute(); }),
+    : ActionFileNew(L"新規作成(&N)...", {}, [this] { ActionFileNewExecute(); }),
+      ActionFileOpen(L"開く(&O)", {'O', FCONTROL}, [this] { ActionFileOpenExecute(); }),
       ActionZarnStart(L"開始", {'S', FALT}, [this] { ActionZarnStartExecute(); }),
       ActionExecuteCurrentTask(L"選択中のﾀｽｸを実行", {}, [this] { ActionExecuteCurrentTaskExecute(); }),
       ActionConfig(L"設定編集", {}, [this] { ActionConfigExecute(); }),
@@ -65,6 +66,7 @@ void TMainForm::FormCreate() {
   FManager = MakeIdlePtr<TZarnManage>(FSystem);
   View = std::make_unique<TTaskListView>(Grid, *FManager);
   View->SetUpColumns();
+  ReadColumnWidths();
   ReadSwitches();
   SetScheduleLoaded(false);
 }

@@ -63,6 +63,9 @@ class TMainForm : public TForm {
   // task's row selected.
   void BalloonClick();
 
+  // A new, empty schedule file under a name the save dialog asks for,
+  // opened at once; nothing changes when it cannot be written.
+  void ActionFileNewExecute();
   void ActionFileOpenExecute();
   void ActionZarnStartExecute();
   void ActionExecuteCurrentTaskExecute();
@@ -92,6 +95,7 @@ class TMainForm : public TForm {
   bool ScheduleLoaded() const { return FScheduleLoaded; }
 
   // --- Actions ---
+  TAction ActionFileNew;
   TAction ActionFileOpen;
   TAction ActionZarnStart;
   TAction ActionExecuteCurrentTask;
@@ -118,12 +122,14 @@ class TMainForm : public TForm {
   TStatusBar StatusBar;
   TStringGridX Grid;
   TOpenDialog OpenDialog;
+  TSaveDialog NewFileDialog;
 
   // --- Menus; each item is owned by its menu ---
   TMainMenu MainMenu1;
   TPopupMenu ppmLB;
   TPopupMenu ppm;
   TMenuItem* FileMenu = nullptr;
+  TMenuItem* FileNewItem = nullptr;
   TMenuItem* FileOpenItem = nullptr;
   TMenuItem* N2 = nullptr;
   TMenuItem* FileExecuteCurrentTaskItem = nullptr;
@@ -164,6 +170,9 @@ class TMainForm : public TForm {
   void FormDestroy() override;
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnSize(int width, int height) override;
+  // The window's focus goes to the task list, where the keys move the
+  // selection: as it opens, after every dialog and box.
+  bool OnSetFocus() override;
 
  private:
   // main_menus.cpp
@@ -173,6 +182,8 @@ class TMainForm : public TForm {
   void CreateTrayIcon();
   // main_settings.cpp
   void ReadBounds();
+  // The columns' widths the user set, kept beside the window's bounds.
+  void ReadColumnWidths();
   // The log level and the two switches of the "Default" section.
   void ReadSwitches();
   void WriteSettings();

@@ -3,6 +3,8 @@
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/new_schedule.h"
+#include "platform/file_replace.h"
 #include "platform/Utils.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_text.h"
@@ -13,6 +15,20 @@ namespace zarn {
 std::string PathParameter(const std::string& path) {
   if (path.find(' ') == std::string::npos) return path;
   return "\"" + path + "\"";
+}
+
+void TMainForm::ActionFileNewExecute() {
+  if (!NewFileDialog.Execute(Handle())) return;
+  const std::string path = NewFileDialog.FileName();
+  try {
+    WriteWholeFile(path, NewScheduleBytes(), path + ".bak");
+  } catch (const EInOutError& error) {
+    throw Exception(
+        Format(WideToAnsi(L"設定ファイル[%s]を作成できませんでした。\n%s").c_str(), path.c_str(), error.what()));
+  }
+  // From here on as an open from the dialog.
+  if (FManager->Enabled()) ActionZarnStartExecute();
+  OpenScheduleFile(path);
 }
 
 void TMainForm::ActionFileOpenExecute() {
@@ -69,7 +85,9 @@ void TMainForm::ClaimScheduleFile() {
 void TMainForm::BringForward() {
   if (!Visible()) SetVisible(true);
   if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
-  SetForegroundWindow(Handle());
+  // A dialog open over the window keeps the keys: it comes forward, not the
+  // window it disables.
+  SetForegroundWindow(GetLastActivePopup(Handle()));
 }
 
 void TMainForm::ActionExecuteCurrentTaskExecute() {

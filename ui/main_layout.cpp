@@ -49,6 +49,10 @@ void TMainForm::CreateControls() {
   OpenDialog.FilterIndex = 1;
   // The chosen file need not exist: OpenScheduleFile names a missing one.
   OpenDialog.Options = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  NewFileDialog.DefaultExt = OpenDialog.DefaultExt;
+  NewFileDialog.Filter = OpenDialog.Filter;
+  // An existing file is replaced only after the user said yes.
+  NewFileDialog.Options = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_PATHMUSTEXIST;
 
   for (const HWND control : {ZarnStartBtn.Handle(), StatusBar.Handle()}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
@@ -70,6 +74,12 @@ void TMainForm::CreateTrayIcon() {
   TrayIcon->SetBalloonTitle("Zarn");
   TrayIcon->SetBalloonFlags(bfError);
   TrayIcon->OnBalloonClick = [this](TTrayIcon&) { BalloonClick(); };
+}
+
+bool TMainForm::OnSetFocus() {
+  if (!Grid.Handle() || !IsWindowVisible(Grid.Handle())) return false;
+  SetFocus(Grid.Handle());
+  return true;
 }
 
 bool TMainForm::OnSize(int width, int height) {

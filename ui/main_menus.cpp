@@ -13,6 +13,7 @@ std::unique_ptr<TMenuItem> Item(TAction& action, TShortCut ownShortCut = {}) {
 
 void TMainForm::CreateMenus() {
   FileMenu = &MainMenu1.Add(std::make_unique<TMenuItem>(L"ﾌｧｲﾙ(&F)"));
+  FileNewItem = &FileMenu->Add(Item(ActionFileNew));
   FileOpenItem = &FileMenu->Add(Item(ActionFileOpen));
   FileMenu->Add(TMenuItem::Separator());  // N5
   N2 = &FileMenu->Add(Item(ActionZarnStart));

@@ -10,6 +10,9 @@ namespace {
 
 constexpr char kPosition[] = "Position";
 constexpr char kDefault[] = "Default";
+// A saved column width outside these design pixels is not taken.
+constexpr int kMinColWidth = 8;
+constexpr int kMaxColWidth = 2000;
 
 }  // namespace
 
@@ -27,6 +30,13 @@ void TMainForm::ReadBounds() {
   int height = FIniFile->ReadInteger(kPosition, "Height", created.bottom - created.top);
   if (height >= screenHeight) height = screenHeight - 10;
   SetBounds(left, top, width, height);
+}
+
+void TMainForm::ReadColumnWidths() {
+  for (int col = 0; col < TTaskListView::tcColumnCount; ++col) {
+    const int width = FIniFile->ReadInteger(kPosition, TTaskListView::WidthKey(col), -1);
+    if (width >= kMinColWidth && width <= kMaxColWidth) View->SetDesignColWidth(col, width);
+  }
 }
 
 void TMainForm::ReadSwitches() {
@@ -47,6 +57,16 @@ void TMainForm::WriteSettings() {
   FIniFile->WriteInteger(kPosition, "Top", bounds.top);
   FIniFile->WriteInteger(kPosition, "Width", bounds.right - bounds.left);
   FIniFile->WriteInteger(kPosition, "Height", bounds.bottom - bounds.top);
+  if (!View) return;
+  // Only a width the user changed is kept: the file stays as it was until then.
+  for (int col = 0; col < TTaskListView::tcColumnCount; ++col) {
+    const int width = View->DesignColWidth(col);
+    if (width == TTaskListView::DefaultDesignColWidth(col)) {
+      FIniFile->DeleteKey(kPosition, TTaskListView::WidthKey(col));
+    } else {
+      FIniFile->WriteInteger(kPosition, TTaskListView::WidthKey(col), width);
+    }
+  }
 }
 
 void TMainForm::WriteSettingsQuietly() noexcept {

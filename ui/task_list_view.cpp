@@ -18,16 +18,27 @@ namespace {
 struct TColumnSetup {
   const wchar_t* header;
   int width;
-};
-
-// Every column after the number column, in order; 32 is the default width.
-constexpr TColumnSetup kColumns[TTaskListView::tcColumnCount - 1] = {
-    {L"タスク名", 100},   {L"実行回数", 60},   {L"実行日時", 120},   {L"分", 32},
-    {L"時", 32},          {L"日", 32},         {L"曜日", 32},        {L"月", 32},
-    {L"コマンド", 128},   {L"パラメータ", 128}, {L"実行ディレクトリ", 128}, {L"次回実行", 120},
+  const char* widthKey;
 };
 
 constexpr int kDefaultColWidth = 32;
+
+// Every column, in order; 32 is the default width.
+constexpr TColumnSetup kColumns[TTaskListView::tcColumnCount] = {
+    {nullptr, kDefaultColWidth, "ColWidthNumber"},
+    {L"タスク名", 100, "ColWidthName"},
+    {L"実行回数", 60, "ColWidthRunCounts"},
+    {L"実行日時", 120, "ColWidthLastRun"},
+    {L"分", 32, "ColWidthMinute"},
+    {L"時", 32, "ColWidthHour"},
+    {L"日", 32, "ColWidthDayOfMonth"},
+    {L"曜日", 32, "ColWidthDayOfWeek"},
+    {L"月", 32, "ColWidthMonth"},
+    {L"コマンド", 128, "ColWidthCommand"},
+    {L"パラメータ", 128, "ColWidthParameter"},
+    {L"実行ディレクトリ", 128, "ColWidthDefaultDir"},
+    {L"次回実行", 120, "ColWidthNextRun"},
+};
 constexpr int kDefaultRowHeight = 15;
 constexpr COLORREF kFailedColor = RGB(255, 0, 0);
 constexpr COLORREF kSucceededColor = RGB(0, 0, 255);
@@ -88,17 +99,25 @@ void TTaskListView::SetUpColumns() {
   FGrid.SetFixedRows(1);
   FGrid.SetDefaultRowHeight(Scaled(kDefaultRowHeight));
   FGrid.SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goRowSizing,
-                    goColSizing});
+                    goColSizing, goRowKeys});
   FGrid.SetSortOps(soBoth);
   FGrid.SetDefaultColWidth(Scaled(kDefaultColWidth));
   for (int col = tcName; col < tcColumnCount; ++col) {
-    const TColumnSetup& setup = kColumns[col - 1];
+    const TColumnSetup& setup = kColumns[col];
     FGrid.SetCells(col, 0, WideToAnsi(setup.header));
     if (setup.width != kDefaultColWidth) FGrid.SetColWidths(col, Scaled(setup.width));
   }
 }
 
 int TTaskListView::Scaled(int designPixels) const { return TForm::ScaleTo(designPixels, FScreenDpi); }
+
+int TTaskListView::DesignColWidth(int col) const { return MulDiv(FGrid.ColWidths(col), 96, FScreenDpi); }
+
+void TTaskListView::SetDesignColWidth(int col, int designPixels) { FGrid.SetColWidths(col, Scaled(designPixels)); }
+
+int TTaskListView::DefaultDesignColWidth(int col) { return kColumns[col].width; }
+
+const char* TTaskListView::WidthKey(int col) { return kColumns[col].widthKey; }
 
 void TTaskListView::RebuildRows() {
   FGrid.ClearCells(false, false);
@@ -113,9 +132,16 @@ void TTaskListView::RebuildRows() {
 }
 
 void TTaskListView::FillGrid() {
+  // Hiding the grid gives its focus to the window: the focus comes back
+  // with it, so that the keys keep moving the selection.
+  const HWND focus = GetFocus();
+  const bool keepFocus = FGrid.Handle() && (focus == FGrid.Handle() || focus == GetParent(FGrid.Handle()));
   FGrid.SetVisible(false);
   // Shown again however the fill ends.
-  const ScopeExit show([this] { FGrid.SetVisible(true); });
+  const ScopeExit show([this, keepFocus] {
+    FGrid.SetVisible(true);
+    if (keepFocus) SetFocus(FGrid.Handle());
+  });
   if (!RowsCurrent()) return;
   ISystem& system = FManager.System();
   const std::string separator = UserThousandSeparator();

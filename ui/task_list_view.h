@@ -75,6 +75,13 @@ class TTaskListView {
   static void DrawCellText(TCanvas& canvas, const RECT& rect, const std::string& text,
                            std::uint8_t alignment);
 
+  // A column's width in design pixels (96 DPI), whatever the screen's DPI,
+  // and the settings key it is kept under.
+  int DesignColWidth(int col) const;
+  void SetDesignColWidth(int col, int designPixels);
+  static int DefaultDesignColWidth(int col);
+  static const char* WidthKey(int col);
+
   // The columns, by index.
   enum TColumn {
     tcNumber,

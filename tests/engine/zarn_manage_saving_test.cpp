@@ -254,7 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NewMinute},
         StructureCase{"UnquotedName", "<zarntab><task name=a><command>x</command></task></zarntab>",
                       Kind::ekChange, 0, [](TTaskTexts& t) { t.name = "b"; }},
-        StructureCase{"EmptyRoot", "<zarntab/>", Kind::ekAdd, 0, [](TTaskTexts&) {}},
+        // An empty root tag with tasks after it: the reader reads them, but
+        // no root holds them for a new one to join.
+        StructureCase{"TasksAfterAnEmptyRoot", "<zarntab/>\n<task name='a'><command>a</command></task>\n",
+                      Kind::ekAdd, 0, [](TTaskTexts&) {}},
         // The reader files the "9" under the instruction's target: a new
         // minute element before it would not read back, which the reading of
         // the new bytes finds.

@@ -28,7 +28,7 @@ TEST_F(MainMenusTest, EveryMenuHoldsItsItemsInOrderWithCaptionsShortcutsAndState
   TMainForm& form = Open();
   const HMENU bar = GetMenu(form.Handle());
   EXPECT_EQ((std::vector<std::wstring>{L"ﾌｧｲﾙ(&F)", L"ﾛｸﾞ(&L)", L"ﾍﾙﾌﾟ(&H)"}), Shown(bar));
-  EXPECT_EQ((std::vector<std::wstring>{L"開く(&O)\tCtrl+O", L"-", L"開始\tAlt+S disabled",
+  EXPECT_EQ((std::vector<std::wstring>{L"新規作成(&N)...", L"開く(&O)\tCtrl+O", L"-", L"開始\tAlt+S disabled",
                                        L"選択中のﾀｽｸを実行\tAlt+Enter disabled", L"-", L"設定編集 disabled",
                                        L"ﾀｽｸの追加(&A)...\tCtrl+N disabled", L"ﾀｽｸの編集(&E)...\tCtrl+E disabled",
                                        L"ﾀｽｸの削除(&D) disabled", L"-",

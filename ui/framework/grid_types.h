@@ -16,6 +16,7 @@ enum TGridOption {
   goRowSizing,          // the mouse resizes rows at their border in the fixed columns
   goColSizing,          // the mouse resizes columns at their border in the fixed rows
   goEditing,            // cells can be edited in place
+  goRowKeys,            // Home and End go to the first and last row, as in a list
 };
 
 // A set of grid options.

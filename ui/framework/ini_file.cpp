@@ -65,6 +65,12 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   }
 }
 
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, FFileName.c_str())) {
+    RaiseLastIoError();
+  }
+}
+
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
   WriteString(section, key, std::to_string(value));
 }

@@ -26,6 +26,7 @@ class TIniFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
+  void DeleteKey(const std::string& section, const std::string& key);
 
  private:
   std::string FFileName;

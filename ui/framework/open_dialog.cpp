@@ -24,7 +24,7 @@ bool TOpenDialog::Execute(HWND owner) {
   info.nMaxFile = static_cast<DWORD>(file.size());
   info.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
   info.Flags = Options | OFN_EXPLORER | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&info)) return false;
+  if (!Run(info)) return false;
   FFileName = file.data();
   // Some dialogs leave a typed name without the extension the user meant.
   const size_t name = FFileName.find_last_of(L"\\/:") + 1;
@@ -34,6 +34,10 @@ bool TOpenDialog::Execute(HWND owner) {
   FilterIndex = static_cast<int>(info.nFilterIndex);
   return true;
 }
+
+bool TOpenDialog::Run(OPENFILENAMEW& info) { return GetOpenFileNameW(&info) != FALSE; }
+
+bool TSaveDialog::Run(OPENFILENAMEW& info) { return GetSaveFileNameW(&info) != FALSE; }
 
 std::string TOpenDialog::FileName() const { return WideToAnsi(FFileName); }
 

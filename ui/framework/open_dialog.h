@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <string>
 
 namespace zarn {
@@ -10,6 +12,8 @@ namespace zarn {
 // default extension is added to a typed name without one.
 class TOpenDialog {
  public:
+  virtual ~TOpenDialog() = default;
+
   std::wstring Filter;
   int FilterIndex = 1;
   std::wstring DefaultExt;
@@ -24,8 +28,19 @@ class TOpenDialog {
   // The chosen file as the user chose it.
   const std::wstring& WideFileName() const { return FFileName; }
 
+ protected:
+  // The system's dialog for info; false when the user cancels.
+  virtual bool Run(OPENFILENAMEW& info);
+
  private:
   std::wstring FFileName;
+};
+
+// The system's file-save dialog: the same, for a file's new name. With
+// OFN_OVERWRITEPROMPT it asks before it gives the name of an existing file.
+class TSaveDialog : public TOpenDialog {
+ protected:
+  bool Run(OPENFILENAMEW& info) override;
 };
 
 }  // namespace zarn

@@ -111,6 +111,9 @@ class TStringGrid : public TWindow {
   void SetLeftCol(int col);
   // Rows wholly visible below the fixed rows, from TopRow on.
   int VisibleRowCount() const;
+  // Makes the column as wide as the widest of its cells' contents, the fixed
+  // rows' included; a double click on its border in a fixed row does this.
+  void FitColWidth(int col);
 
   // --- Editing ---
   bool EditorMode() const { return FEditorMode; }
@@ -156,6 +159,9 @@ class TStringGrid : public TWindow {
   // Removes the row; the rows below move up with their texts and objects.
   virtual void DeleteRow(int row);
   virtual void DblClick();
+  // The width a cell's content needs, margins included, measured with canvas
+  // (which has the grid's font): its text and the width of an "X".
+  virtual int ContentWidth(TCanvas& canvas, int col, int row);
 
   HWND InplaceEditorHandle() const;
 

@@ -89,7 +89,14 @@ bool TStringGrid::OnCaptureLost(HWND /*newCapture*/) {
 }
 
 bool TStringGrid::OnDoubleClick(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft) DblClick();
+  // On a column's border the double click fits the column and is no
+  // double click on a cell.
+  const int sizingCol = button == mbLeft && FOptions.Contains(goColSizing) ? SizingColAt(x, y) : -1;
+  if (sizingCol >= 0) {
+    FitColWidth(sizingCol);
+  } else if (button == mbLeft) {
+    DblClick();
+  }
   // The second click of a double click is a press as well.
   MouseDown(button, shift, x, y);
   return true;
@@ -182,12 +189,12 @@ void TStringGrid::KeyDown(WORD& key, TShiftState shift) {
       row += page;
       break;
     case VK_HOME:
-      if (ctrl) row = FFixedRows;
-      col = FFixedCols;
+      if (ctrl || FOptions.Contains(goRowKeys)) row = FFixedRows;
+      if (!FOptions.Contains(goRowKeys)) col = FFixedCols;
       break;
     case VK_END:
-      if (ctrl) row = FRowCount - 1;
-      col = FColCount - 1;
+      if (ctrl || FOptions.Contains(goRowKeys)) row = FRowCount - 1;
+      if (!FOptions.Contains(goRowKeys)) col = FColCount - 1;
       break;
     case VK_F2:
       if (FOptions.Contains(goEditing)) ShowEditor();

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ui/framework/device_context.h"
 #include "ui/framework/string_grid.h"
 
 // Where columns and rows lie in the client area; the walks themselves are
@@ -84,6 +85,22 @@ void TStringGrid::UpdateScrollBars() {
     if (before.cx == after.cx && before.cy == after.cy) break;
   }
   FUpdatingScrollBars = false;
+}
+
+void TStringGrid::FitColWidth(int col) {
+  if (col < 0 || col >= FColCount) return;
+  TWindowDC screen(Handle());
+  TCanvasAttachment attached(FCanvas, screen.Handle());
+  int widest = 0;
+  for (int row = 0; row < FRowCount; ++row) widest = std::max(widest, ContentWidth(FCanvas, col, row));
+  // The grid line right of the cell belongs to its width.
+  SetColWidths(col, widest + 1);
+}
+
+int TStringGrid::ContentWidth(TCanvas& canvas, int col, int row) {
+  const std::string& text = Cells(col, row);
+  if (text.empty()) return 0;
+  return canvas.TextWidth(text) + canvas.TextWidth("X");
 }
 
 int TStringGrid::SizingColAt(int x, int y) const {
