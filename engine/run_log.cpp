@@ -118,8 +118,7 @@ TRunLog::Gather::~Gather() {
   try {
     FBlocks.Flush();
   } catch (...) {
-    // Finish reports a write that fails; here the scope is left by an error
-    // that says more.
+    // A gather left without Finish is left by an error that says more.
   }
 }
 

@@ -108,7 +108,8 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
   FFileTimeStamp = FSystem.FileModifiedTime(path);
   // The window shows the new list even when its lines cannot be written.
   try {
-    logLines.Keep(Format("%s saved: task %s %s.", path.c_str(), taskName.c_str(), EditVerb(edit.kind)));
+    logLines.Keep(
+        Format("%s saved: task %s %s.", path.c_str(), taskName.c_str(), EditVerb(edit.kind)));
   } catch (...) {
     OnReload();
     throw;

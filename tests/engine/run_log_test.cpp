@@ -373,8 +373,8 @@ TEST(RunLogScopes, GatherInsideAHoldJoinsIt) {
       if (kept) hold.Keep("saved");
     }
     const Lines expected = kept ? Lines{"saved", "read", "from elsewhere"} : Lines{};
-    EXPECT_EQ(expected, testing::LogMessages(system.files["C:\\zarn\\log\\2024-05-01.log"]))
-        << (kept ? "kept" : "dropped");
+    const std::string& file = system.files["C:\\zarn\\log\\2024-05-01.log"];
+    EXPECT_EQ(expected, testing::LogMessages(file)) << (kept ? "kept" : "dropped");
   }
 }
 
