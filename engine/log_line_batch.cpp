@@ -13,7 +13,7 @@ void LogLineBatch::Add(const std::string& directory, const std::string& path,
     FPath = path;
   }
   FPending.append(line);
-  if (!FHeld && FPending.size() >= kFlushBytes) Flush();
+  if (FPending.size() >= kFlushBytes) Flush();
 }
 
 void LogLineBatch::Flush() {

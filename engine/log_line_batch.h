@@ -14,11 +14,7 @@ namespace zarn {
 // and a close.
 class LogLineBatch {
  public:
-  // A held batch writes nothing until Flush: its lines wait for the outcome
-  // of what they tell.
-  LogLineBatch(ISystem& system, bool held) : FSystem(system), FHeld(held) {}
-
-  bool Held() const { return FHeld; }
+  explicit LogLineBatch(ISystem& system) : FSystem(system) {}
 
   // Adds a line for the file path in directory; the lines gathered for
   // another file are written first. Throws EInOutError when a write fails.
@@ -31,7 +27,6 @@ class LogLineBatch {
   static constexpr std::size_t kFlushBytes = 64 * 1024;
 
   ISystem& FSystem;
-  const bool FHeld;
   std::unique_ptr<IAppendingFile> FFile;
   std::string FDirectory;
   std::string FPath;

@@ -157,26 +157,13 @@ void ScheduleReading::OnEndTag() {
 
 void TZarnManage::ParseFile(const std::string& path) { ReadSchedule(path, nullptr); }
 
-void TZarnManage::WriteGatheredLines() {
-  if (FLogBatch && !FLogBatch->lines.Held()) FLogBatch->lines.Flush();
-}
-
 void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes) {
   // A log directory that cannot be written fails the reading that named it;
   // kept, it would fail every later reading at its first line.
-  const std::string logDirBefore = FLogDirText;
-  // The lines go to the log in blocks, or with the save that holds them.
-  const bool ownBatch = !FLogBatch;
-  if (ownBatch) FLogBatch.emplace(FSystem, false);
-  // After a failure, the lines before it still go to the log if they can.
-  const ScopeExit endBatch([this, ownBatch] {
-    if (!ownBatch) return;
-    try {
-      FLogBatch->lines.Flush();
-    } catch (...) {
-    }
-    FLogBatch.reset();
-  });
+  const std::string logDirBefore = LogDirText();
+  // The lines go to the log in blocks, or with the save that holds them;
+  // after a failure, the lines before it still go if they can.
+  TRunLog::Gather logLines(FRunLog);
   ClearTasks();
   FLastReading.reset();
   FFormatVersion.clear();
@@ -188,12 +175,12 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
   });
   try {
     reading.Run();
-    WriteGatheredLines();
+    logLines.Finish();
   } catch (...) {
     // Any failure, a handler's or the log's, discards every task read.
     RetireTasks(reading.Tasks());
     ClearTasks();
-    FLogDirText = logDirBefore;
+    SetLogDir(logDirBefore);
     throw;
   }
   FTasks = std::move(reading.Tasks());

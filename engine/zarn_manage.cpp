@@ -1,43 +1,14 @@
 #include "engine/zarn_manage.h"
 
-#include <cmath>
-
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
 
 namespace zarn {
-namespace {
 
-// A backslash that is not the second byte of a double-byte character.
-bool EndsWithBackslash(ISystem& system, const std::string& text) {
-  bool backslash = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (system.IsLeadByte(byte) && i + 1 < text.size()) {
-      backslash = false;
-      ++i;
-    } else {
-      backslash = byte == '\\';
-    }
-  }
-  return backslash;
-}
-
-// Hundredths of a day, the low 32 bits of the truncated value.
-std::uint32_t EventIdFor(TDateTime moment) {
-  const double hundredths = std::trunc(moment * 100.0);
-  if (!std::isfinite(hundredths) || std::fabs(hundredths) > 9.0e18) return 0;
-  return static_cast<std::uint32_t>(static_cast<std::int64_t>(hundredths));
-}
-
-}  // namespace
-
-TZarnManage::TZarnManage(ISystem& system) : FSystem(system) {
+TZarnManage::TZarnManage(ISystem& system) : FSystem(system), FRunLog(system) {
   FEncoding = "UTF-8";
   FLogLevel = llInfo;
-  FEventLog = FSystem.CreateEventLogWriter();
-  if (!FEventLog) FWriteToEventLog = false;
   FTimer = FSystem.CreateTimer([this] { CheckTasks(); });
   FTimer->SetEnabled(false);
   FTimer->SetInterval(kMsPerMinute);
@@ -45,7 +16,7 @@ TZarnManage::TZarnManage(ISystem& system) : FSystem(system) {
 
 TZarnManage::~TZarnManage() {
   CancelWakeTimer();
-  FEventLog.reset();
+  FRunLog.CloseEventLog();
   ClearTasks();
   FRetiredTasks.clear();
   FTimer.reset();
@@ -62,63 +33,6 @@ void TZarnManage::FreeRequested() noexcept {
 }
 
 void TZarnManage::BecameIdle() noexcept { FRetiredTasks.clear(); }
-
-std::string TZarnManage::LogDirPath() {
-  std::string directory = FLogDirText;
-  if (directory.empty()) {
-    directory = FSystem.AppDir() + "log\\";
-  } else if (!EndsWithBackslash(FSystem, directory)) {
-    directory += '\\';
-  }
-  return directory;
-}
-
-std::string TZarnManage::LogDir() {
-  std::string directory = LogDirPath();
-  FSystem.ForceDirectories(directory);
-  return directory;
-}
-
-std::string TZarnManage::LogFileName() {
-  return LogDir() + FormatIsoDate(FSystem.Now()) + ".log";
-}
-
-void TZarnManage::Logger(const std::string& message) {
-  if (FEventLog && FWriteToEventLog) {
-    if (FLogBatch && FLogBatch->lines.Held()) {
-      FLogBatch->events.emplace_back(EventIdFor(FSystem.Now()), message);
-    } else {
-      FEventLog->SetEventID(EventIdFor(FSystem.Now()));
-      FEventLog->WriteEvent(message);
-    }
-  }
-  if (FLogBatch) {
-    LogBatch& batch = *FLogBatch;
-    const TDateTime now = FSystem.Now();
-    const std::int64_t second = FloorDiv(ToMilliseconds(now), kMsPerSecond);
-    if (second != batch.second || batch.logDirText != FLogDirText) {
-      batch.second = second;
-      batch.logDirText = FLogDirText;
-      batch.stamp = FSystem.DateTimeText(now);
-      batch.directory = LogDirPath();
-      batch.path = batch.directory + FormatIsoDate(now) + ".log";
-    }
-    batch.lines.Add(batch.directory, batch.path, batch.stamp + "\t" + message + "\r\n");
-    return;
-  }
-  const std::string path = LogFileName();
-  FSystem.AppendToFile(path, FSystem.DateTimeText(FSystem.Now()) + "\t" + message + "\r\n");
-}
-
-void TZarnManage::WriteHeldBatch(LogBatch& batch) {
-  if (FEventLog && FWriteToEventLog) {
-    for (const auto& [id, message] : batch.events) {
-      FEventLog->SetEventID(id);
-      FEventLog->WriteEvent(message);
-    }
-  }
-  batch.lines.Flush();
-}
 
 void TZarnManage::ClearTasks() {
   RetireTasks(FTasks);

@@ -11,7 +11,7 @@
 #include "base/free_when_idle.h"
 #include "engine/date_time.h"
 #include "engine/local_zone.h"
-#include "engine/log_line_batch.h"
+#include "engine/run_log.h"
 #include "engine/system.h"
 
 namespace zarn {
@@ -79,17 +79,17 @@ class TZarnManage : public IdleFreeable {
   TDateTime FileTimeStamp() const { return FFileTimeStamp; }
   void SetFileTimeStamp(TDateTime value) { FFileTimeStamp = value; }
   // Today's log file; resolving it creates the log directory.
-  std::string LogFileName();
+  std::string LogFileName() { return FRunLog.FileName(); }
   // The resolved log directory, with a trailing backslash; creates it.
-  std::string LogDir();
-  void SetLogDir(const std::string& text) { FLogDirText = text; }
-  const std::string& LogDirText() const { return FLogDirText; }
+  std::string LogDir() { return FRunLog.Dir(); }
+  void SetLogDir(const std::string& text) { FRunLog.SetDirText(text); }
+  const std::string& LogDirText() const { return FRunLog.DirText(); }
   const std::string& Encoding() const { return FEncoding; }
   TLogLevel LogLevel() const { return FLogLevel; }
   void SetLogLevel(TLogLevel level) { FLogLevel = level; }
-  bool WriteToEventLog() const { return FWriteToEventLog; }
-  void SetWriteToEventLog(bool value) { FWriteToEventLog = value; }
-  IEventLogWriter* EventLog() const { return FEventLog.get(); }
+  bool WriteToEventLog() const { return FRunLog.Mirroring(); }
+  void SetWriteToEventLog(bool value) { FRunLog.SetMirroring(value); }
+  IEventLogWriter* EventLog() const { return FRunLog.EventLog(); }
   const std::string& FormatVersion() const { return FFormatVersion; }
   const TaskList& Tasks() const { return FTasks; }
   bool Aligning() const { return FAligning; }
@@ -111,9 +111,10 @@ class TZarnManage : public IdleFreeable {
   std::string GetLastResultText() const;
   void OnUpdate();
   void OnReload();
-  // Appends one stamped line to today's log file (and to the event log when
-  // mirroring is on); throws EInOutError when the file cannot be written.
-  void Logger(const std::string& message);
+  // Logs one stamped line into today's log file (and the event log when
+  // mirroring is on), or into the gather or hold open (engine/run_log.h);
+  // throws EInOutError when the file cannot be written.
+  void Logger(const std::string& message) { FRunLog.Line(message); }
   // Counts every emptying of the task list, so that a holder of task
   // references can tell they are gone.
   std::uint64_t TasksGeneration() const { return FTasksGeneration; }
@@ -149,26 +150,11 @@ class TZarnManage : public IdleFreeable {
   TLogLevel FLogLevel = llInfo;
   std::string FFormatVersion;
   std::string FFileName;
-  std::string FLogDirText;
+  // The log folder, the day's file, the event-log mirror and its switch.
+  TRunLog FRunLog;
   std::string FEncoding;
   TDateTime FFileTimeStamp = 0;
-  std::unique_ptr<IEventLogWriter> FEventLog;
   TCronTask* FLastTask = nullptr;
-  bool FWriteToEventLog = false;
-  // Gathers the log lines while a reading runs, with the stamp and the file
-  // of the second they were made in: a reading logs a line per task.
-  struct LogBatch {
-    LogBatch(ISystem& system, bool held) : lines(system, held) {}
-    LogLineBatch lines;
-    // A held batch's event log records, with their event IDs.
-    std::vector<std::pair<std::uint32_t, std::string>> events;
-    std::int64_t second = -1;
-    std::string logDirText;
-    std::string stamp;
-    std::string directory;
-    std::string path;
-  };
-  std::optional<LogBatch> FLogBatch;
   TaskList FTasks;
 
   std::uint64_t FTasksGeneration = 0;
@@ -192,8 +178,6 @@ class TZarnManage : public IdleFreeable {
   // The file of the last reading that went through, as it was read.
   std::optional<Reading> FLastReading;
 
-  // The log folder with its backslash, not yet made.
-  std::string LogDirPath();
   void CheckDueMinutes();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
   void StartCheckingAt(std::int64_t nowMs);
@@ -215,10 +199,6 @@ class TZarnManage : public IdleFreeable {
                                             const TTaskEdit& edit);
   // Reads bytes as the schedule file at path when given, else the file.
   void ReadSchedule(const std::string& path, const std::string* bytes);
-  // Writes the lines a reading gathered, unless a held batch keeps them.
-  void WriteGatheredLines();
-  // Writes what a held batch kept: its event log records, then its lines.
-  void WriteHeldBatch(LogBatch& batch);
   // Ends the tasks of a list that is no longer read; a task whose run is on
   // the stack stays alive until that run ends.
   void RetireTasks(TaskList& tasks);

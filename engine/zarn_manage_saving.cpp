@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "base/scope_exit.h"
 #include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
@@ -64,18 +63,17 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     std::optional<Reading> reading;
     std::string formatVersion, logDirText, encoding;
     TCronTask* lastTask;
-  } kept{std::move(FTasks), std::move(FLastReading), FFormatVersion, FLogDirText, FEncoding,
+  } kept{std::move(FTasks), std::move(FLastReading), FFormatVersion, LogDirText(), FEncoding,
          FLastTask};
   FTasks.clear();
   // The reading's lines wait for the outcome: a refused save logs nothing.
-  FLogBatch.emplace(FSystem, true);
-  const ScopeExit dropLines([this] { FLogBatch.reset(); });
+  TRunLog::Hold logLines(FRunLog);
   try {
     bool same = false;
     try {
       ReadSchedule(path, &result.bytes);
       same = FFormatVersion == kept.formatVersion && FEncoding == kept.encoding &&
-             FLogDirText == kept.logDirText && FTasks.size() == expected.size() &&
+             LogDirText() == kept.logDirText && FTasks.size() == expected.size() &&
              std::equal(expected.begin(), expected.end(), FTasks.begin(),
                         [](const TTaskTexts& texts, const auto& task) {
                           return SameTexts(texts, task->Texts());
@@ -98,7 +96,7 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     FTasks = std::move(kept.tasks);
     FLastReading = std::move(kept.reading);
     FFormatVersion = kept.formatVersion;
-    FLogDirText = kept.logDirText;
+    SetLogDir(kept.logDirText);
     FEncoding = kept.encoding;
     FLastTask = kept.lastTask;
     throw;
@@ -108,12 +106,10 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
                                    ? shown[edit.taskIndex].name
                                    : FTasks[*result.taskIndex]->Name();
   FFileTimeStamp = FSystem.FileModifiedTime(path);
-  LogBatch reading = std::move(*FLogBatch);
-  FLogBatch.reset();
   // The window shows the new list even when its lines cannot be written.
   try {
-    Logger(Format("%s saved: task %s %s.", path.c_str(), taskName.c_str(), EditVerb(edit.kind)));
-    WriteHeldBatch(reading);
+    logLines.Keep(
+        Format("%s saved: task %s %s.", path.c_str(), taskName.c_str(), EditVerb(edit.kind)));
   } catch (...) {
     OnReload();
     throw;

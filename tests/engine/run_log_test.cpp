@@ -4,11 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/run_log.h"
 #include "engine/zarn_manage.h"
 #include "fakes/fake_system.h"
 
@@ -227,6 +230,168 @@ TEST(RunLogWithoutEventLog, NothingIsMirrored) {
   EXPECT_THAT(system.events, IsEmpty());
   EXPECT_THAT(testing::LogMessages(system.files["C:\\zarn\\log\\2024-05-01.log"]),
               ElementsAre("x"));
+}
+
+// --- The modes: at once, gathered, held ---
+
+enum class Mode { mdDirect, mdGather, mdGatherLeft, mdHoldKept, mdHoldDropped };
+
+using Lines = std::vector<std::string>;
+
+struct ModeCase {
+  const char* title;
+  Mode mode;
+  // The second line is logged after midnight.
+  bool midnight;
+  // The second line's day file cannot be written.
+  bool failing;
+  Lines dayOne;
+  Lines dayTwo;
+  Lines events;
+  bool raised;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.title; }
+
+class RunLogModes : public ::testing::TestWithParam<ModeCase> {
+ protected:
+  static constexpr const char* kDayOne = "C:\\zarn\\log\\2024-05-01.log";
+  static constexpr const char* kDayTwo = "C:\\zarn\\log\\2024-05-02.log";
+
+  // A day file's messages; every line stamped with that day.
+  Lines Messages(const char* file, const char* day) {
+    const std::string& text = system.files[file];
+    for (size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2) {
+      EXPECT_EQ(day, text.substr(at, std::string(day).size())) << file;
+    }
+    return testing::LogMessages(text);
+  }
+
+  FakeSystem system;
+  TRunLog log{system};
+  bool raised = false;
+
+  void Try(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const EInOutError& error) {
+      EXPECT_STREQ("Access is denied", error.what());
+      raised = true;
+    }
+  }
+};
+
+// Lines "one" at 23:59:59 and "two" a second later or after midnight, in
+// each mode; a held batch's lead line is "kept".
+TEST_P(RunLogModes, LineGoesToItsDaysFileWhenItsModeWritesIt) {
+  const ModeCase& c = GetParam();
+  log.SetMirroring(true);
+  system.SetNow(DateTimeParts{2024, 5, 1, 23, 59, 59, 0});
+  if (c.failing) system.unwritable.insert(c.midnight ? kDayTwo : kDayOne);
+  const bool held = c.mode == Mode::mdHoldKept || c.mode == Mode::mdHoldDropped;
+  const auto twoLines = [&] {
+    Try([&] { log.Line("one"); });
+    system.SetNow(c.midnight ? DateTimeParts{2024, 5, 2, 0, 0, 1, 0}
+                             : DateTimeParts{2024, 5, 1, 23, 59, 59, 500});
+    Try([&] { log.Line("two"); });
+  };
+
+  if (c.mode == Mode::mdDirect) {
+    twoLines();
+  } else if (held) {
+    TRunLog::Hold hold(log);
+    twoLines();
+    EXPECT_TRUE(system.files.empty()) << "written before it was kept";
+    EXPECT_TRUE(system.createdDirectories.empty()) << "folder made before it was kept";
+    EXPECT_TRUE(system.events.empty()) << "mirrored before it was kept";
+    if (c.mode == Mode::mdHoldKept) Try([&] { hold.Keep("kept"); });
+  } else {
+    TRunLog::Gather gather(log);
+    twoLines();
+    if (c.mode == Mode::mdGather) Try([&] { gather.Finish(); });
+  }
+
+  EXPECT_EQ(c.dayOne, Messages(kDayOne, "2024/05/01 "));
+  EXPECT_EQ(c.dayTwo, Messages(kDayTwo, "2024/05/02"));
+  Lines events;
+  for (const EventRecord& record : system.events) events.push_back(record.text);
+  EXPECT_EQ(c.events, events);
+  EXPECT_EQ(c.raised, raised);
+}
+
+using M = Mode;
+const Lines kBoth{"one", "two"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunLogModes,
+    ::testing::Values(
+        // Across midnight.
+        ModeCase{"DroppedHoldAcrossMidnight", M::mdHoldDropped, true, false, {}, {}, {}, false},
+        ModeCase{"KeptHoldAcrossMidnight", M::mdHoldKept, true, false, {"one"}, {"kept", "two"},
+                 {"kept", "one", "two"}, false},
+        ModeCase{"DirectAcrossMidnight", M::mdDirect, true, false, {"one"}, {"two"}, kBoth, false},
+        ModeCase{"GatherAcrossMidnight", M::mdGather, true, false, {"one"}, {"two"}, kBoth, false},
+        ModeCase{"GatherLeftAcrossMidnight", M::mdGatherLeft, true, false, {"one"}, {"two"}, kBoth,
+                 false},
+        // Across midnight, the new day's file refused.
+        ModeCase{"DroppedHoldAcrossMidnightFailing", M::mdHoldDropped, true, true, {}, {}, {}, false},
+        ModeCase{"KeptHoldAcrossMidnightFailing", M::mdHoldKept, true, true, {}, {}, {"kept"}, true},
+        ModeCase{"DirectAcrossMidnightFailing", M::mdDirect, true, true, {"one"}, {}, kBoth, true},
+        ModeCase{"GatherAcrossMidnightFailing", M::mdGather, true, true, {"one"}, {}, kBoth, true},
+        ModeCase{"GatherLeftAcrossMidnightFailing", M::mdGatherLeft, true, true, {"one"}, {}, kBoth,
+                 false},
+        // Within a day.
+        ModeCase{"DroppedHold", M::mdHoldDropped, false, false, {}, {}, {}, false},
+        ModeCase{"KeptHold", M::mdHoldKept, false, false, {"kept", "one", "two"}, {},
+                 {"kept", "one", "two"}, false},
+        ModeCase{"Direct", M::mdDirect, false, false, kBoth, {}, kBoth, false},
+        ModeCase{"Gather", M::mdGather, false, false, kBoth, {}, kBoth, false},
+        ModeCase{"GatherLeft", M::mdGatherLeft, false, false, kBoth, {}, kBoth, false},
+        // Within a day, its file refused.
+        ModeCase{"DroppedHoldFailing", M::mdHoldDropped, false, true, {}, {}, {}, false},
+        ModeCase{"KeptHoldFailing", M::mdHoldKept, false, true, {}, {}, {"kept"}, true},
+        ModeCase{"DirectFailing", M::mdDirect, false, true, {}, {}, kBoth, true},
+        ModeCase{"GatherFailing", M::mdGather, false, true, {}, {}, kBoth, true},
+        ModeCase{"GatherLeftFailing", M::mdGatherLeft, false, true, {}, {}, kBoth, false}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+// A reading inside a save gathers into the save's hold: its lines go or stay
+// with the save, and so does a line logged meanwhile from elsewhere.
+TEST(RunLogScopes, GatherInsideAHoldJoinsIt) {
+  for (const bool kept : {false, true}) {
+    FakeSystem system;
+    TRunLog log(system);
+    {
+      TRunLog::Hold hold(log);
+      {
+        TRunLog::Gather gather(log);
+        log.Line("read");
+        gather.Finish();
+      }
+      log.Line("from elsewhere");
+      EXPECT_TRUE(system.files.empty());
+      if (kept) hold.Keep("saved");
+    }
+    const Lines expected = kept ? Lines{"saved", "read", "from elsewhere"} : Lines{};
+    const std::string& file = system.files["C:\\zarn\\log\\2024-05-01.log"];
+    EXPECT_EQ(expected, testing::LogMessages(file)) << (kept ? "kept" : "dropped");
+  }
+}
+
+// A line logged while a reading gathers joins it in its place: the gather
+// holds the day's file open, which lets no other writer in meanwhile.
+TEST(RunLogScopes, LineLoggedWhileAGatherIsOpenIsWrittenInItsPlace) {
+  FakeSystem system;
+  TRunLog log(system);
+  {
+    TRunLog::Gather gather(log);
+    log.Line("parse start.");
+    log.Line("ended: exit code 0 after 3 s.");
+    log.Line("parse end.");
+    EXPECT_TRUE(system.files.empty()) << "written before its block";
+  }
+  EXPECT_EQ((Lines{"parse start.", "ended: exit code 0 after 3 s.", "parse end."}),
+            testing::LogMessages(system.files["C:\\zarn\\log\\2024-05-01.log"]));
 }
 
 }  // namespace

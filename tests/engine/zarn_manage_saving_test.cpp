@@ -182,6 +182,54 @@ TEST_F(Refused, EventLogGetsTheLinesOnlyOfASaveThatWentThrough) {
   EXPECT_EQ(std::string(kPath) + " parse start.", system.events[1].text);
 }
 
+// A save whose reading runs across midnight: its lines wait for the outcome
+// however many day files they fall in.
+struct MidnightCase {
+  const char* title;
+  bool refused;
+};
+
+std::ostream& operator<<(std::ostream& out, const MidnightCase& c) { return out << c.title; }
+
+class SavingAcrossMidnight : public Saving, public ::testing::WithParamInterface<MidnightCase> {};
+
+TEST_P(SavingAcrossMidnight, LogsItsLinesOnlyWhenSavedEachInItsDaysFile) {
+  constexpr const char* kNextDay = "C:\\zarn\\log\\2024-05-02.log";
+  const std::string dayBefore = system.files[kLogFile];
+  system.SetNow(EncodeDateTime({2024, 5, 1, 23, 59, 58, 0}));
+  system.clockReadMs = kMsPerSecond;
+  if (GetParam().refused) system.failReplaceAfterBytes = 40;
+
+  const std::string error = SaveError(Kind::ekChange, 1, WithMinute(1, "10"));
+  system.clockReadMs = 0;
+
+  if (GetParam().refused) {
+    EXPECT_NE("", error);
+    EXPECT_EQ(dayBefore, system.files[kLogFile]);
+    EXPECT_EQ(0u, system.files.count(kNextDay));
+    return;
+  }
+  EXPECT_EQ("", error);
+  // Each line in the file of the day its stamp names, and both days have some.
+  const std::string first = system.files[kLogFile].substr(dayBefore.size());
+  const std::string second = system.files[kNextDay];
+  ASSERT_NE("", first) << "the reading did not start before midnight";
+  ASSERT_NE("", second);
+  for (const auto& [text, day] : {std::pair{first, "2024/05/01 "}, std::pair{second, "2024/05/02"}}) {
+    for (size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2) {
+      EXPECT_EQ(day, text.substr(at, std::string(day).size())) << text;
+    }
+  }
+  const std::vector<std::string> secondDay = LogMessages(second);
+  EXPECT_EQ(std::string(kPath) + " saved: task second changed.", secondDay.front());
+  EXPECT_EQ(std::string(kPath) + " parse end.", secondDay.back());
+  EXPECT_EQ(std::string(kPath) + " parse start.", LogMessages(first).front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SavingAcrossMidnight,
+                         ::testing::Values(MidnightCase{"Refused", true}, MidnightCase{"Saved", false}),
+                         [](const auto& info) { return std::string(info.param.title); });
+
 TEST_F(Refused, IndexBeyondTheList) {
   const std::string error = SaveError(Kind::ekDelete, 2);
 

@@ -75,7 +75,11 @@ FakeSystem::FakeSystem() { SetNow(DateTimeParts{2024, 5, 1, 12, 0, 0, 0}); }
 
 FakeSystem::~FakeSystem() = default;
 
-TDateTime FakeSystem::Now() { return FromMilliseconds(WallMs()); }
+TDateTime FakeSystem::Now() {
+  const TDateTime now = FromMilliseconds(WallMs());
+  monotonicMs_ += clockReadMs;
+  return now;
+}
 
 std::string FakeSystem::DateTimeText(TDateTime value) { return FormatPortableDateTime(value); }
 

@@ -101,6 +101,9 @@ class FakeSystem : public ISystem {
   void ShiftWallClock(std::int64_t milliseconds) { wallOffsetMs_ += milliseconds; }
   // Lets time pass: both clocks move, no timer fires.
   void Sleep(std::int64_t milliseconds) { monotonicMs_ += milliseconds; }
+  // Time that passes at each read of the wall clock, so that a piece of work
+  // that reads it runs across a moment such as midnight.
+  std::int64_t clockReadMs = 0;
   std::int64_t MonotonicMs() const { return monotonicMs_; }
   std::int64_t WallMs() const { return monotonicMs_ + wallOffsetMs_; }
   // Lets time pass up to the given monotonic moment, firing every timer that
