@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
-#include "engine/next_run.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
-#include "fakes/task_fields.h"
+#include "engine/calendar/next_run.h"
+#include "engine/fields/field_diagnosis.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "native/local_offset.h"
+#include "tests/fakes/fake_system.h"
+#include "tests/fakes/task_fields.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cron_task.h"
 #include "engine/errors.h"
-#include "engine/field_parser.h"
+#include "engine/fields/field_parser.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "engine/text_utils.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 namespace {
 

@@ -34,14 +34,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
-#include "engine/local_zone.h"
-#include "engine/minute_plan.h"
-#include "engine/next_run.h"
+#include "engine/calendar/local_zone.h"
+#include "engine/calendar/minute_plan.h"
+#include "engine/calendar/next_run.h"
+#include "engine/fields/field_diagnosis.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "engine/text_utils.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 namespace {
 

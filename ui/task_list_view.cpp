@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "base/scope_exit.h"
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
+#include "engine/fields/field_diagnosis.h"
 #include "engine/format.h"
-#include "engine/zarn_manage.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/form.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
+#include "engine/fields/field_diagnosis.h"
 #include "engine/format.h"
+#include "engine/scheduler/cron_task.h"
 
 namespace zarn::check {
 namespace {
