@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
   }
   // The bits the match and the search read are the slot arrays.
-  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  const ScheduleSlots slots = task.Slots();
   for (const FieldInfo& info : kScheduleFields) {
     for (int v = -1; v <= 64; ++v) Check(task.IsSet(info.field, v) == slots.Has(info.field, v));
   }

@@ -7,6 +7,7 @@
 #include "engine/fields/field_diagnosis.h"
 #include "engine/format.h"
 #include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
 #include "engine/scheduler/zarn_manage.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/form.h"
@@ -158,7 +159,7 @@ const std::string& TTaskListView::NextRunText(const TCronTask& task, TRowCache& 
                                               const CalendarMinute& from) {
   if (texts.neverRuns) return FNeverText;
   if (texts.nextRunKnown && texts.searchedFrom <= from && from <= texts.nextRun) return *texts.nextRunText;
-  const std::vector<CalendarMinute> next = NextRuns(ScheduleSlots::Of(task), from, 1, *FZone);
+  const std::vector<CalendarMinute> next = NextRuns(task.Slots(), from, 1, *FZone);
   if (next.empty()) {
     texts.neverRuns = true;
     return FNeverText;

@@ -196,10 +196,6 @@ std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField fie
   return cause;
 }
 
-std::vector<NeverReason> NeverDueReasons(const TCronTask& task) {
-  return NeverDueReasons(task.Texts(), ScheduleSlots::Of(task));
-}
-
 std::vector<NeverReason> NeverDueReasons(const TTaskTexts& texts, const ScheduleSlots& slots) {
   std::vector<NeverReason> reasons;
   for (const FieldInfo& info : kScheduleFields) {
@@ -213,10 +209,6 @@ std::vector<NeverReason> NeverDueReasons(const TTaskTexts& texts, const Schedule
         DateNeverOccurs{texts.dayOfMonth, texts.month, std::popcount(slots.months) > 1});
   }
   return reasons;
-}
-
-std::vector<MisreadField> MisreadFields(const TCronTask& task) {
-  return MisreadFields(task.Texts(), ScheduleSlots::Of(task));
 }
 
 std::vector<MisreadField> MisreadFields(const TTaskTexts& texts, const ScheduleSlots& slots) {
@@ -236,21 +228,6 @@ std::string DescribeMisread(const MisreadField& misread) {
   const FieldInfo& info = InfoOf(misread.field);
   return std::string(info.name) + " \"" + misread.text + "\" is read as \"" + misread.readAs +
          "\" (" + CauseText(misread.cause, info) + ")";
-}
-
-std::string TaskFieldNote(const TCronTask& task) {
-  const std::vector<NeverReason> reasons = NeverDueReasons(task);
-  if (!reasons.empty()) return "never runs: " + DescribeReasons(reasons);
-  std::string note;
-  for (const MisreadField& misread : MisreadFields(task)) {
-    if (!note.empty()) note += "; ";
-    note += DescribeMisread(misread);
-  }
-  if (IsLaunchShowMisread(task.Texts().show)) {
-    if (!note.empty()) note += "; ";
-    note += DescribeLaunchShowMisread(task.Texts().show);
-  }
-  return note;
 }
 
 std::string DescribeReason(const NeverReason& reason) {

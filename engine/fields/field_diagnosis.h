@@ -11,7 +11,6 @@
 
 namespace zarn {
 
-class TCronTask;
 struct TTaskTexts;
 struct ScheduleSlots;
 
@@ -67,9 +66,8 @@ std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField fie
 // field order, then a day-of-month and month pair that never occurs. Empty
 // when the task is due at some minute (a weekday never rules a task out: every
 // date falls on every weekday within the 400-year cycle).
-std::vector<NeverReason> NeverDueReasons(const TCronTask& task);
-// The same of a task's five field texts as it keeps them (trimmed) and the
-// slots they set, for readers without a task.
+// `texts` are a task's five field texts as it keeps them (trimmed), `slots`
+// the slots they set.
 std::vector<NeverReason> NeverDueReasons(const TTaskTexts& texts, const ScheduleSlots& slots);
 
 // A field that still sets something but reads as other than it seems:
@@ -83,15 +81,10 @@ struct MisreadField {
   bool operator==(const MisreadField&) const = default;
 };
 
-// The misread fields of a task, in field order.
-std::vector<MisreadField> MisreadFields(const TCronTask& task);
+// The misread fields of a task's kept texts and slots, in field order.
 std::vector<MisreadField> MisreadFields(const TTaskTexts& texts, const ScheduleSlots& slots);
 // day of week "MON-FRI" is read as "0" (names are not supported)
 std::string DescribeMisread(const MisreadField& misread);
-
-// What a user should know of a task's fields, in one line: why it never runs,
-// else how its fields are misread, joined with "; "; empty when neither.
-std::string TaskFieldNote(const TCronTask& task);
 
 // Plain English, e.g. minute "*/5" sets no minute (steps are not supported).
 std::string DescribeReason(const NeverReason& reason);

@@ -1,7 +1,5 @@
 #include "engine/fields/schedule_slots.h"
 
-#include "engine/scheduler/cron_task.h"
-
 namespace zarn {
 
 void ScheduleSlots::SetMask(ScheduleField field, std::uint64_t mask) {
@@ -33,7 +31,5 @@ bool ScheduleSlots::SetsNothing() const {
   }
   return false;
 }
-
-ScheduleSlots ScheduleSlots::Of(const TCronTask& task) { return task.Slots(); }
 
 }  // namespace zarn

@@ -6,8 +6,6 @@
 
 namespace zarn {
 
-class TCronTask;
-
 // The slots a task's five fields set, one bit per value (bit v for value v):
 // the form that the scheduler's match and the next-run search both read.
 struct ScheduleSlots {
@@ -30,9 +28,6 @@ struct ScheduleSlots {
   bool Matches(const FieldValues& values) const;
   // Whether some field sets no value, so that no minute is ever due.
   bool SetsNothing() const;
-
-  // The task's own, which its setters keep, so the answer is the scheduler's.
-  static ScheduleSlots Of(const TCronTask& task);
 };
 
 inline std::uint64_t ScheduleSlots::Mask(ScheduleField field) const {

@@ -10,6 +10,7 @@
 #include "engine/format.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/launch_show.h"
+#include "engine/scheduler/task_diagnosis.h"
 #include "engine/scheduler/zarn_manage.h"
 #include "engine/task_values.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/fields/field_diagnosis.h"
 #include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
 #include "engine/words/schedule_preview.h"
 
 namespace zarn::check {

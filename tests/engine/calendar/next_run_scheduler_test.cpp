@@ -76,7 +76,7 @@ TEST_P(NextRunAgreesWithTheScheduler, OnTheNightTheClockChanges) {
     const std::vector<std::string>& runs = launched[specs[i].command];
     // One more than it launched: the one after is past the night.
     const std::vector<CalendarMinute> next = NextRuns(
-        ScheduleSlots::Of(*manager.Tasks()[i]), CalendarOfWallMinute(start + 1), runs.size() + 1,
+        manager.Tasks()[i]->Slots(), CalendarOfWallMinute(start + 1), runs.size() + 1,
         local);
     std::vector<std::string> texts;
     for (const CalendarMinute& run : next) texts.push_back(Text(run));

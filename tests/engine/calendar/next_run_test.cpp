@@ -1,4 +1,5 @@
 #include "engine/calendar/next_run.h"
+#include "engine/scheduler/task_diagnosis.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_P(NextRunFinds, TheFirstDueMinutesAtOrAfterTheStart) {
   const RunCase& c = GetParam();
   const TCronTask& task = MakeTask(c.fields);
   EXPECT_TRUE(NeverDueReasons(task).empty());
-  EXPECT_EQ(c.expected, Texts(NextRuns(ScheduleSlots::Of(task), c.from, c.expected.size())));
+  EXPECT_EQ(c.expected, Texts(NextRuns(task.Slots(), c.from, c.expected.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +176,7 @@ TEST_F(NextRunAgrees, WithTheSchedulersCheckMinuteByMinute) {
                         i % 3 ? "*" : RandomList(random, 1, 12, 8), RandomList(random, 0, 6, 4)};
     TCronTask& task = MakeTask(fields);
     const CalendarMinute from{2024 + i % 3, 12, 28, 22, 0};
-    const auto runs = NextRuns(ScheduleSlots::Of(task), from, 3);
+    const auto runs = NextRuns(task.Slots(), from, 3);
     ASSERT_EQ(3u, runs.size());
 
     std::vector<std::string> due;
@@ -200,7 +201,7 @@ TEST_F(NextRunAgrees, NeverMeansNoRunAndARunMeansNoReason) {
     const Fields fields{"0", "0", RandomList(random, 28, 32, 2), RandomList(random, 1, 13, 2),
                         RandomList(random, 0, 7, 1)};
     const TCronTask& task = MakeTask(fields);
-    const bool never = NextRuns(ScheduleSlots::Of(task), {2023, 6, 1, 0, 0}, 1).empty();
+    const bool never = NextRuns(task.Slots(), {2023, 6, 1, 0, 0}, 1).empty();
     EXPECT_EQ(never, !NeverDueReasons(task).empty())
         << fields.dayOfMonth << " " << fields.month << " " << fields.dayOfWeek;
   }

@@ -47,7 +47,7 @@ TEST_P(NextRunOnTheLocalClock, RunsAsTheSchedulerRunsThem) {
   LocalZone local(system);
   const TCronTask& task = MakeTask(c.fields);
   EXPECT_EQ(c.expected,
-            Texts(NextRuns(ScheduleSlots::Of(task), c.from, c.expected.size(), local)));
+            Texts(NextRuns(task.Slots(), c.from, c.expected.size(), local)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,7 +165,7 @@ TEST_F(NextRunOnTheLocalClockAgrees, WithTheWallClockSearchOnOtherDays) {
       // Hours 4 to 23: no zone here changes its clock then.
       const Fields fields{list(0, 59), list(4, 23), i % 2 ? "*" : list(1, 31), "*",
                           i % 3 ? "*" : list(0, 6)};
-      const ScheduleSlots slots = ScheduleSlots::Of(MakeTask(fields));
+      const ScheduleSlots slots = MakeTask(fields).Slots();
       const CalendarMinute from{2024, 1 + i % 12, 1 + i % 28, i % 24, 0};
       EXPECT_EQ(Texts(NextRuns(slots, from, 5)), Texts(NextRuns(slots, from, 5, local)))
           << zoneName << " " << fields.minute << " " << fields.hour;

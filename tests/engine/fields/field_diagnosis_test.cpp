@@ -1,4 +1,5 @@
 #include "engine/fields/field_diagnosis.h"
+#include "engine/scheduler/task_diagnosis.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_P(FieldDiagnosisNeverDue, FindsNoRunAndSaysWhy) {
   const NeverCase& c = GetParam();
   const TCronTask& task = MakeTask(c.fields);
   EXPECT_EQ(c.reason, DescribeReasons(NeverDueReasons(task)));
-  EXPECT_TRUE(NextRuns(ScheduleSlots::Of(task), {2024, 1, 1, 0, 0}, 1).empty());
+  EXPECT_TRUE(NextRuns(task.Slots(), {2024, 1, 1, 0, 0}, 1).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

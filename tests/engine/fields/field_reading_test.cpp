@@ -38,7 +38,7 @@ TEST_P(FieldReadingAgreesWithTheTask, SameKeptTextsAndSlots) {
   const TTaskTexts texts = NamedTextsOf(GetParam().fields);
   const TCronTask& task = MakeTask(GetParam().fields);
   const ScheduleFields reading = ReadScheduleFields(texts);
-  EXPECT_EQ(Bits(ScheduleSlots::Of(task)), Bits(reading.slots));
+  EXPECT_EQ(Bits(task.Slots()), Bits(reading.slots));
   EXPECT_EQ(task.Minute(), reading.texts.minute);
   EXPECT_EQ(task.Hour(), reading.texts.hour);
   EXPECT_EQ(task.DayOfMonth(), reading.texts.dayOfMonth);

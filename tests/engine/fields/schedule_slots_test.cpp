@@ -40,7 +40,7 @@ TEST(ScheduleSlots, ATasksSlotsAreItsSlotArraysAsBits) {
   for (const testing::Fields& fields : cases) {
     TCronTask task(manager);
     testing::SetFields(task, fields);
-    const ScheduleSlots slots = ScheduleSlots::Of(task);
+    const ScheduleSlots slots = task.Slots();
     for (const FieldInfo& info : kScheduleFields) {
       for (int value = -1; value <= 64; ++value) {
         EXPECT_EQ(task.IsSet(info.field, value), slots.Has(info.field, value))
@@ -89,7 +89,7 @@ TEST(ScheduleSlots, FollowingTheClockComesFromTheMinuteAndHourTexts) {
     TCronTask task(manager);
     testing::SetFields(task, c.fields);
     EXPECT_EQ(c.follows, task.FollowsTheClock()) << c.fields.minute << " " << c.fields.hour;
-    EXPECT_EQ(c.follows, ScheduleSlots::Of(task).followsTheClock);
+    EXPECT_EQ(c.follows, task.Slots().followsTheClock);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "engine/scheduler/task_diagnosis.h"
 #include "engine/words/schedule_preview.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ class SchedulePreviewRuns : public ZoneFixture, public ::testing::WithParamInter
 TEST_P(SchedulePreviewRuns, AreTheNextRunsOfTheSameSlots) {
   const RunsCase& c = GetParam();
   const std::vector<CalendarMinute> expected =
-      NextRuns(ScheduleSlots::Of(MakeTask(c.fields)), c.from, 5, Zone());
+      NextRuns(MakeTask(c.fields).Slots(), c.from, 5, Zone());
   ASSERT_EQ(5u, expected.size());
   const TSchedulePreview preview = PreviewSchedule(TextsOf(c.fields), c.from, Zone());
   EXPECT_EQ(expected, preview.nextRuns);
