@@ -22,3 +22,5 @@ include(${PROJECT_SOURCE_DIR}/tools/zarncheck/zarncheck.cmake)
 # The scripts call only programs that scripts/install-deps or the base system
 # brings.
 add_test(NAME check_deps_test COMMAND bash ${PROJECT_SOURCE_DIR}/tests/scripts/check_deps_test.sh)
+# No room includes a room above it.
+add_test(NAME check_rooms_test COMMAND bash ${PROJECT_SOURCE_DIR}/tests/scripts/check_rooms_test.sh)

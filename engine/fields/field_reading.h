@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/calendar/next_run.h"
 #include "engine/fields/field_diagnosis.h"
+#include "engine/fields/schedule_slots.h"
 #include "engine/scheduler/cron_task.h"
 
 namespace zarn {
