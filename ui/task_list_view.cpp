@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/scope_exit.h"
-#include "engine/fields/field_diagnosis.h"
 #include "engine/format.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/task_diagnosis.h"

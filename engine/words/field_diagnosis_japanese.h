@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/calendar/next_run.h"
 #include "engine/fields/field_diagnosis.h"
+#include "engine/fields/schedule_slots.h"
 
 namespace zarn {
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calendar/next_run.h"
-#include "engine/fields/field_diagnosis.h"
+#include "engine/schedule_field.h"
 
 namespace zarn {
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/calendar/local_zone.h"
-#include "engine/fields/field_diagnosis.h"
+#include "engine/date_time.h"
+#include "engine/schedule_field.h"
 #include "engine/scheduler/cron_task.h"
 
 namespace zarn {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/calendar/next_run.h"
+#include "engine/fields/schedule_slots.h"
 
 namespace zarn {
 

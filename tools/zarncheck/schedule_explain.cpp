@@ -1,6 +1,5 @@
 #include "tools/zarncheck/schedule_explain.h"
 
-#include "engine/fields/field_diagnosis.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/task_diagnosis.h"
 #include "engine/words/schedule_preview.h"
