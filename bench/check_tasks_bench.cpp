@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
-#include "fakes/schedule_file.h"
+#include "engine/scheduler/zarn_manage.h"
+#include "tests/fakes/fake_system.h"
+#include "tests/fakes/schedule_file.h"
 
 namespace zarn {
 namespace {

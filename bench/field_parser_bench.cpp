@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/cron_task.h"
-#include "engine/field_parser.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "engine/fields/field_parser.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
+#include "tests/fakes/fake_system.h"
 
 namespace {
 

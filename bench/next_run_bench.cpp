@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
-#include "engine/next_run.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
-#include "fakes/task_fields.h"
+#include "engine/calendar/next_run.h"
+#include "engine/fields/field_diagnosis.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "native/local_offset.h"
+#include "tests/fakes/fake_system.h"
+#include "tests/fakes/task_fields.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class TaskSet {
 // What the checker does for one task: the verdict, then the runs.
 std::size_t Check(const TCronTask& task, std::size_t count, LocalZone& zone) {
   if (!NeverDueReasons(task).empty()) return 0;
-  return NextRuns(ScheduleSlots::Of(task), kFrom, count, zone).size();
+  return NextRuns(task.Slots(), kFrom, count, zone).size();
 }
 
 void BM_NextRunTenRunsOfTenThousandTasks(benchmark::State& state) {
@@ -104,7 +105,7 @@ BENCHMARK(BM_NextRunNeverVerdict)->DenseRange(0, 2)->Unit(benchmark::kMicrosecon
 // 400-year cycle of the calendar.
 void BM_NextRunSearchGivesUpAfterTheCycle(benchmark::State& state) {
   TaskSet set({kNever[state.range(0)]});
-  const ScheduleSlots slots = ScheduleSlots::Of(*set.tasks().front());
+  const ScheduleSlots slots = set.tasks().front()->Slots();
   for (auto _ : state) benchmark::DoNotOptimize(NextRuns(slots, kFrom, 1, set.zone()));
 }
 BENCHMARK(BM_NextRunSearchGivesUpAfterTheCycle)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);

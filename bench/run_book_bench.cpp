@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/format.h"
-#include "engine/run_book.h"
+#include "engine/runs/run_book.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/scratch_system.h"
-#include "engine/schedule_text_decoding.h"
-#include "engine/xml_pull_parser.h"
-#include "engine/zarn_manage.h"
+#include "engine/file/schedule_text_decoding.h"
+#include "engine/file/xml_pull_parser.h"
+#include "engine/scheduler/zarn_manage.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/schedule_preview.h"
-#include "fakes/fake_system.h"
-#include "fakes/task_fields.h"
+#include "engine/words/schedule_preview.h"
 #include "native/local_offset.h"
+#include "tests/fakes/fake_system.h"
+#include "tests/fakes/task_fields.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/scratch_system.h"
-#include "engine/cron_task.h"
-#include "engine/task_edit.h"
-#include "engine/zarn_manage.h"
+#include "engine/saving/task_edit.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 
 namespace {
 

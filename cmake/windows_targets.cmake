@@ -29,7 +29,6 @@ set(ZARN_WINE_RUN bash ${PROJECT_SOURCE_DIR}/scripts/wine-run ${ZARN_WINDOWS_ARC
 function(zarn_windows_tests name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cpp ${folder}/*_fixture.cpp)
   add_executable(${name} ${sources} ${ARGN})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The tests' own code unoptimised: they call the libraries built as
   # shipped, and optimising the test macros costs more than the tests run.
   target_compile_options(${name} PRIVATE ${ZARN_WARNINGS} -O0)

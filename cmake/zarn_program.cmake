@@ -17,7 +17,6 @@ add_executable(empty_window WIN32 ${PROJECT_SOURCE_DIR}/bench/window/empty_windo
 target_compile_options(empty_window PRIVATE ${ZARN_WARNINGS})
 add_executable(zarn_window_bench ${PROJECT_SOURCE_DIR}/bench/window/zarn_window_bench.cpp
   ${PROJECT_SOURCE_DIR}/resources/zarn.rc)
-target_include_directories(zarn_window_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(zarn_window_bench PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZARN_WARNINGS}>)
 target_link_libraries(zarn_window_bench PRIVATE zarn_ui psapi)
 add_dependencies(zarn_window_bench zarn empty_window)

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cron_task.h"
+#include "engine/scheduler/cron_task.h"
 
 namespace zarn {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cron_task.h"
 #include "engine/errors.h"
-#include "engine/field_parser.h"
+#include "engine/fields/field_parser.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "engine/text_utils.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
   }
   // The bits the match and the search read are the slot arrays.
-  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  const ScheduleSlots slots = task.Slots();
   for (const FieldInfo& info : kScheduleFields) {
     for (int v = -1; v <= 64; ++v) Check(task.IsSet(info.field, v) == slots.Has(info.field, v));
   }

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/if_running.h"
+#include "engine/runs/if_running.h"
+#include "engine/runs/time_limit.h"
 #include "engine/text_utils.h"
-#include "engine/time_limit.h"
 
 namespace {
 

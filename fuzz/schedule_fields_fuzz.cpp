@@ -34,14 +34,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
-#include "engine/local_zone.h"
-#include "engine/minute_plan.h"
-#include "engine/next_run.h"
+#include "engine/calendar/local_zone.h"
+#include "engine/calendar/minute_plan.h"
+#include "engine/calendar/next_run.h"
+#include "engine/fields/field_diagnosis.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "engine/text_utils.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ bool DueAt(TCronTask& task, const CalendarMinute& minute) {
 }
 
 void CheckDiagnosis(const TCronTask& task) {
-  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  const ScheduleSlots slots = task.Slots();
   for (const FieldInfo& info : kScheduleFields) {
     const std::string& text = task.FieldText(info.field);
     const std::uint64_t mask = slots.Mask(info.field);
@@ -199,7 +200,7 @@ void CheckDiagnosis(const TCronTask& task) {
 }
 
 void CheckPlainSearch(TCronTask& task, const CalendarMinute& from, std::size_t count) {
-  const ScheduleSlots slots = ScheduleSlots::Of(task);
+  const ScheduleSlots slots = task.Slots();
   const std::vector<CalendarMinute> runs = NextRuns(slots, from, count);
   Check(runs.size() <= count);
   Check(runs.empty() == !NeverDueReasons(task).empty());
@@ -245,7 +246,7 @@ bool DueInJumpBefore(TCronTask& task, LocalZone& zone, std::int64_t wall) {
 
 void CheckZoneSearch(TCronTask& task, const CalendarMinute& from, std::size_t count,
                      LocalZone& zone) {
-  const std::vector<CalendarMinute> runs = NextRuns(ScheduleSlots::Of(task), from, count, zone);
+  const std::vector<CalendarMinute> runs = NextRuns(task.Slots(), from, count, zone);
   Check(runs.size() <= count);
   for (size_t i = 0; i < runs.size(); ++i) {
     const std::int64_t wall = WallMinuteOf(runs[i]);

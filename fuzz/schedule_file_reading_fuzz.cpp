@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "engine/scheduler/zarn_manage.h"
+#include "tests/fakes/fake_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = "C:\\fuzz\\zarntab.xml";

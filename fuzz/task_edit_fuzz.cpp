@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/cron_task.h"
 #include "engine/errors.h"
-#include "engine/schedule_layout.h"
-#include "engine/task_edit.h"
+#include "engine/file/schedule_layout.h"
+#include "engine/saving/task_edit.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "engine/task_values.h"
 #include "engine/text_utils.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/process_hook.h"
 #include "engine/date_time.h"
-#include "platform/process_hook.h"
 
 namespace zarn {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/process_hook.h"
+#include "base/process_hook.h"
 
 namespace zarn {
 

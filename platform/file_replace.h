@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/process_hook.h"
+#include "base/process_hook.h"
 
 namespace zarn {
 

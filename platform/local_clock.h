@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
+#include "base/process_hook.h"
 #include "engine/date_time.h"
-#include "platform/process_hook.h"
 
 namespace zarn {
 

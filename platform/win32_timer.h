@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/process_hook.h"
 #include "engine/system.h"
 #include "platform/win32_handle.h"
-#include "platform/process_hook.h"
 
 namespace zarn {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/zarn_manage.h"
+#include "engine/scheduler/zarn_manage.h"
 
 namespace zarn {
 

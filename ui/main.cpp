@@ -1,9 +1,9 @@
 #include "ui/main.h"
 
 #include "base/scope_exit.h"
-#include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/scheduler/cron_task.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/task_edit.h"
-#include "engine/zarn_manage.h"
+#include "engine/saving/task_edit.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/logon_start.h"
 #include "platform/schedule_claim.h"
 #include "platform/win32_system.h"
-#include "ui/GridX.h"
-#include "ui/TrayIcon.h"
+#include "ui/components/GridX.h"
+#include "ui/components/TrayIcon.h"
 #include "ui/framework/action.h"
 #include "ui/framework/form.h"
 #include "ui/framework/ini_file.h"

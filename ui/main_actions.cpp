@@ -1,13 +1,13 @@
 #include "ui/main.h"
 
-#include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
-#include "engine/new_schedule.h"
-#include "platform/file_replace.h"
+#include "engine/saving/new_schedule.h"
+#include "engine/scheduler/cron_task.h"
 #include "platform/Utils.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_text.h"
+#include "platform/file_replace.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn {

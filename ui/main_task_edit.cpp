@@ -1,8 +1,8 @@
 #include "ui/main.h"
 
-#include "engine/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/scheduler/cron_task.h"
 #include "engine/task_values.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/question_box.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/next_run.h"
-#include "engine/schedule_preview.h"
+#include "engine/calendar/next_run.h"
 #include "engine/task_values.h"
+#include "engine/words/schedule_preview.h"
 #include "platform/ansi_text.h"
 #include "platform/error_box.h"
 

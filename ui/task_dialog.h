@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/cron_task.h"
 #include "base/free_when_idle.h"
-#include "engine/local_zone.h"
+#include "engine/calendar/local_zone.h"
+#include "engine/scheduler/cron_task.h"
 #include "engine/system.h"
 #include "ui/framework/combo_box.h"
 #include "ui/framework/edit_box.h"

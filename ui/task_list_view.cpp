@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "base/scope_exit.h"
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
 #include "engine/format.h"
-#include "engine/zarn_manage.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/form.h"
 
@@ -184,7 +184,7 @@ const std::string& TTaskListView::NextRunText(const TCronTask& task, TRowCache& 
                                               const CalendarMinute& from) {
   if (texts.neverRuns) return FNeverText;
   if (texts.nextRunKnown && texts.searchedFrom <= from && from <= texts.nextRun) return *texts.nextRunText;
-  const std::vector<CalendarMinute> next = NextRuns(ScheduleSlots::Of(task), from, 1, *FZone);
+  const std::vector<CalendarMinute> next = NextRuns(task.Slots(), from, 1, *FZone);
   if (next.empty()) {
     texts.neverRuns = true;
     return FNeverText;

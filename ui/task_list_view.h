@@ -8,9 +8,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/calendar/next_run.h"
 #include "engine/date_time.h"
-#include "engine/next_run.h"
-#include "ui/GridX.h"
+#include "ui/components/GridX.h"
 
 namespace zarn {
 

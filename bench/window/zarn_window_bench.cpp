@@ -16,9 +16,9 @@
 
 #include "platform/Utils.h"
 #include "platform/ansi_text.h"
-#include "platform/process_window.h"
-#include "platform/stopwatch.h"
 #include "platform/win32_handle.h"
+#include "tests/platform/process_window.h"
+#include "tests/platform/stopwatch.h"
 #include "ui/main.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "fakes/encoded_schedules.h"
+#include "tests/fakes/encoded_schedules.h"
 
 namespace zarn::testing {
 

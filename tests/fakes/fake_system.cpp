@@ -1,4 +1,4 @@
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "fakes/schedule_file.h"
+#include "tests/fakes/schedule_file.h"
 
 namespace zarn::testing {
 

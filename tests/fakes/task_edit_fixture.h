@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/cron_task.h"
 #include "engine/errors.h"
-#include "engine/task_edit.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
+#include "engine/saving/task_edit.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
+#include "tests/fakes/fake_system.h"
 
 namespace zarn::testing {
 

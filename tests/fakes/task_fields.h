@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/cron_task.h"
+#include "engine/scheduler/cron_task.h"
 
 namespace zarn::testing {
 

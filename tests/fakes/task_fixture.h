@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/cron_task.h"
-#include "engine/zarn_manage.h"
-#include "fakes/fake_system.h"
-#include "fakes/task_fields.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
+#include "tests/fakes/fake_system.h"
+#include "tests/fakes/task_fields.h"
 
 namespace zarn::testing {
 

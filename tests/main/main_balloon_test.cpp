@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/cron_task.h"
-#include "main_form_fixture.h"
+#include "engine/scheduler/cron_task.h"
 #include "platform/Utils.h"
 #include "platform/ansi_text.h"
-#include "ui/TrayCallbackWindow.h"
-#include "ui/notify_icon_data.h"
+#include "tests/main/main_form_fixture.h"
+#include "ui/components/TrayCallbackWindow.h"
+#include "ui/components/notify_icon_data.h"
 
 namespace zarn::maintest {
 

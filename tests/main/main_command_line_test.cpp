@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/format.h"
-#include "main_form_fixture.h"
+#include "tests/main/main_form_fixture.h"
 
 namespace zarn::maintest {
 

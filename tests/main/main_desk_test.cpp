@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/cron_task.h"
-#include "engine/new_schedule.h"
-#include "main_form_fixture.h"
+#include "engine/saving/new_schedule.h"
+#include "engine/scheduler/cron_task.h"
 #include "platform/ansi_text.h"
+#include "tests/main/main_form_fixture.h"
 #include "ui/framework/device_context.h"
 #include "ui/task_dialog.h"
 

@@ -1,4 +1,4 @@
-#include "main_form_fixture.h"
+#include "tests/main/main_form_fixture.h"
 
 #include <chrono>
 #include <thread>
@@ -6,9 +6,9 @@
 #include <dlgs.h>
 
 #include "platform/Utils.h"
+#include "platform/VerRes.h"
 #include "platform/ansi_text.h"
 #include "platform/error_box.h"
-#include "platform/VerRes.h"
 #include "platform/win32_handle.h"
 
 namespace zarn::maintest {

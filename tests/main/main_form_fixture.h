@@ -10,7 +10,7 @@
 
 #include "platform/error_box.h"
 #include "platform/local_clock.h"
-#include "platform/temp_folder_fixture.h"
+#include "tests/platform/temp_folder_fixture.h"
 #include "ui/main.h"
 
 namespace zarn::maintest {

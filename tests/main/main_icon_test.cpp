@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main_form_fixture.h"
+#include "tests/main/main_form_fixture.h"
 
 namespace zarn::maintest {
 

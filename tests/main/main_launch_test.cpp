@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "main_form_fixture.h"
 #include "platform/Utils.h"
+#include "tests/main/main_form_fixture.h"
 
 namespace zarn::maintest {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "main_form_fixture.h"
 #include "platform/ansi_text.h"
 #include "platform/logon_start.h"
 #include "platform/module_path.h"
+#include "tests/main/main_form_fixture.h"
 
 namespace zarn::maintest {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "main_form_fixture.h"
-#include "ui/shown_menu_item.h"
+#include "tests/main/main_form_fixture.h"
+#include "tests/ui/shown_menu_item.h"
 
 namespace zarn::maintest {
 

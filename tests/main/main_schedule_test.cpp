@@ -7,13 +7,13 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/cron_task.h"
 #include "engine/format.h"
-#include "main_form_fixture.h"
-#include "ui/notify_icon_data.h"
+#include "engine/scheduler/cron_task.h"
 #include "platform/schedule_claim.h"
 #include "platform/win32_timer.h"
-#include "platform/refused_timers.h"
+#include "tests/main/main_form_fixture.h"
+#include "tests/platform/refused_timers.h"
+#include "ui/components/notify_icon_data.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn::maintest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "main_form_fixture.h"
-#include "ui/notify_icon_data.h"
+#include "tests/main/main_form_fixture.h"
+#include "ui/components/notify_icon_data.h"
 
 namespace zarn::maintest {
 

@@ -7,13 +7,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/cron_task.h"
+#include "engine/calendar/next_run.h"
 #include "engine/format.h"
-#include "engine/next_run.h"
-#include "engine/schedule_preview.h"
-#include "main_form_fixture.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/words/schedule_preview.h"
 #include "platform/ansi_text.h"
 #include "platform/win32_system.h"
+#include "tests/main/main_form_fixture.h"
 #include "ui/task_dialog.h"
 
 namespace zarn::maintest {

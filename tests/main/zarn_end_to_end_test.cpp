@@ -12,11 +12,11 @@
 #include <vector>
 #include <thread>
 
-#include "main_form_fixture.h"
 #include "platform/Utils.h"
 #include "platform/ansi_text.h"
-#include "platform/process_window.h"
 #include "platform/win32_handle.h"
+#include "tests/main/main_form_fixture.h"
+#include "tests/platform/process_window.h"
 
 namespace zarn::maintest {
 

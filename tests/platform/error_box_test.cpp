@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_pump_fixture.h"
 #include "platform/win32_timer.h"
+#include "tests/platform/message_pump_fixture.h"
 
 namespace zarn {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/date_time.h"
-#include "engine/zarn_manage.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/event_log_writer.h"
-#include "platform/fake_event_log_api.h"
 #include "platform/win32_system.h"
+#include "tests/platform/fake_event_log_api.h"
 
 namespace zarn {
 namespace {

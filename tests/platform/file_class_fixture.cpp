@@ -1,4 +1,4 @@
-#include "platform/file_class_fixture.h"
+#include "tests/platform/file_class_fixture.h"
 
 #include <windows.h>
 

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "engine/errors.h"
 #include "base/scope_exit.h"
-#include "platform/temp_folder_fixture.h"
+#include "engine/errors.h"
 #include "platform/win32_system.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
 namespace {

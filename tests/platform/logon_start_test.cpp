@@ -7,7 +7,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/command_line.h"
-#include "temp_folder_fixture.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn::wintest {
 

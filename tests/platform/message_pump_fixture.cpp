@@ -1,4 +1,4 @@
-#include "platform/message_pump_fixture.h"
+#include "tests/platform/message_pump_fixture.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_event_log_api.h"
+#include "tests/platform/fake_event_log_api.h"
 
 namespace zarn {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win32_handle.h"
-#include "temp_folder_fixture.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn::wintest {
 

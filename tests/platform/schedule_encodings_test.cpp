@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/cron_task.h"
-#include "engine/zarn_manage.h"
-#include "fakes/encoded_schedules.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/ansi_text.h"
 #include "platform/win32_system.h"
-#include "temp_folder_fixture.h"
+#include "tests/fakes/encoded_schedules.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
 namespace {

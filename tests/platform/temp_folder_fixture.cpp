@@ -1,4 +1,4 @@
-#include "platform/temp_folder_fixture.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 #include <stdexcept>
 #include <vector>

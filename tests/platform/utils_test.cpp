@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "platform/file_class_fixture.h"
-#include "platform/message_pump_fixture.h"
-#include "platform/temp_folder_fixture.h"
 #include "platform/win32_handle.h"
+#include "tests/platform/file_class_fixture.h"
+#include "tests/platform/message_pump_fixture.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
 namespace {

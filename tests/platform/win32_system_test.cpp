@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "engine/zarn_manage.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/Utils.h"
-#include "platform/message_pump_fixture.h"
-#include "platform/temp_folder_fixture.h"
 #include "platform/win32_handle.h"
+#include "tests/platform/message_pump_fixture.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/error_box.h"
-#include "platform/message_pump_fixture.h"
-#include "platform/temp_folder_fixture.h"
-#include "platform/refused_timers.h"
+#include "tests/platform/message_pump_fixture.h"
+#include "tests/platform/refused_timers.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
 namespace {

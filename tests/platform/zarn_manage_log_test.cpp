@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "engine/zarn_manage.h"
-#include "platform/temp_folder_fixture.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_system.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
 namespace {

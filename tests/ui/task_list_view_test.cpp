@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cron_task.h"
 #include "engine/errors.h"
-#include "engine/zarn_manage.h"
-#include "fakes/schedule_file.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "platform/ansi_text.h"
-#include "scripted_system.h"
+#include "tests/fakes/schedule_file.h"
+#include "tests/ui/scripted_system.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/framework/device_context.h"
-#include "ui_fixture.h"
 
 namespace zarn::uitest {
 

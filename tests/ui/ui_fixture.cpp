@@ -1,10 +1,10 @@
-#include "ui_fixture.h"
+#include "tests/ui/ui_fixture.h"
 
 #include <cstdio>
 
 #include "platform/error_box.h"
 #include "platform/win32_handle.h"
-#include "ui/GridX.h"
+#include "ui/components/GridX.h"
 #include "ui/framework/device_context.h"
 
 namespace zarn::uitest {

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/next_run.h"
+#include "engine/calendar/next_run.h"
 
 namespace zarn::check {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "engine/zarn_manage.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "tools/zarncheck/arguments.h"
 #include "tools/zarncheck/console.h"
 #include "tools/zarncheck/quiet_system.h"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
+#include "engine/fields/field_diagnosis.h"
 #include "engine/format.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
 
 namespace zarn::check {
 namespace {
@@ -45,7 +46,7 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
       status = esSomeNeverDue;
       continue;
     }
-    const ScheduleSlots slots = ScheduleSlots::Of(*task);
+    const ScheduleSlots slots = task->Slots();
     const std::vector<CalendarMinute> runs = NextRuns(slots, from, count, zone);
     for (size_t i = 0; i < runs.size(); ++i) {
       const CalendarMinute& run = runs[i];

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "engine/next_run.h"
-#include "engine/zarn_manage.h"
+#include "engine/calendar/next_run.h"
+#include "engine/scheduler/zarn_manage.h"
 #include "tools/zarncheck/console.h"
 
 namespace zarn::check {

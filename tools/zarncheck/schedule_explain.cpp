@@ -1,8 +1,8 @@
 #include "tools/zarncheck/schedule_explain.h"
 
-#include "engine/cron_task.h"
-#include "engine/field_diagnosis.h"
-#include "engine/schedule_preview.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/task_diagnosis.h"
+#include "engine/words/schedule_preview.h"
 
 namespace zarn::check {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/scheduler/zarn_manage.h"
 #include "engine/system.h"
-#include "engine/zarn_manage.h"
 #include "tools/zarncheck/console.h"
 #include "tools/zarncheck/schedule_check.h"
 

@@ -1,0 +1,191 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/scope_exit.h"
+#include "engine/errors.h"
+#include "engine/fields/field_diagnosis.h"
+#include "engine/file/schedule_layout.h"
+#include "engine/file/schedule_text_decoding.h"
+#include "engine/format.h"
+#include "engine/scheduler/cron_task.h"
+#include "engine/scheduler/launch_show.h"
+#include "engine/scheduler/task_diagnosis.h"
+#include "engine/scheduler/zarn_manage.h"
+#include "engine/task_values.h"
+
+namespace zarn {
+
+// One reading of a schedule file: the parser, the texts of the task being
+// read and the counters of the debug lines. It logs and sets the log folder
+// through the manager, and keeps what it finds for the manager to take.
+class ScheduleReading {
+ public:
+  // Reads bytes when given, else the file at path.
+  ScheduleReading(TZarnManage& manager, const std::string& path, const std::string* bytes)
+      : FManager(manager), FPath(path), FBytes(bytes), FParser(manager.System()) {}
+
+  // Throws at the first fault, the log's included; what was found so far
+  // stays to be taken.
+  void Run();
+
+  TZarnManage::TaskList& Tasks() { return FTasks; }
+  const std::string& FormatVersion() const { return FFormatVersion; }
+  const std::optional<std::string>& DeclaredEncoding() const { return FDeclaredEncoding; }
+  // The file as it was read, once read through.
+  std::optional<TZarnManage::Reading>& Reading() { return FReading; }
+
+ private:
+  TZarnManage& FManager;
+  const std::string FPath;
+  const std::string* FBytes;
+  TZarntabParser FParser;
+
+  TZarnManage::TaskList FTasks;
+  std::string FFormatVersion;
+  std::optional<std::string> FDeclaredEncoding;
+  std::optional<TZarnManage::Reading> FReading;
+
+  // The texts of the task element being read. They outlive its end tag: an
+  // end tag without a start tag makes a task of what they hold.
+  TTaskTexts FPending;
+
+  bool FRootSeen = false;
+  int FTaskCount = 0;
+  int FPartCount = 0;
+
+  bool Debugging() const { return FManager.LogLevel() == llDebug; }
+  void HandlePart();
+  void OnStartTag();
+  void OnContent();
+  void OnEndTag();
+  std::string* PendingTextFor(const std::string& element);
+};
+
+void ScheduleReading::Run() {
+  FManager.Logger(FPath + " parse start.");
+  FParser.SetNormalize(true);
+  // Kept once read through, so that a save can tell whether the file changed.
+  std::string bytes = FBytes ? *FBytes : FManager.System().LoadFile(FPath);
+  FParser.LoadFromBuffer(bytes);
+  ScheduleLayoutScan layout(bytes, FParser);
+  while (FParser.Scan()) {
+    ++FPartCount;
+    layout.OnPart();
+    if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
+    HandlePart();
+  }
+  FManager.Logger(FPath + " parse end.");
+  auto found = std::make_shared<const TScheduleLayout>(layout.Finish());
+  FReading = TZarnManage::Reading{FPath, std::move(bytes), std::move(found)};
+}
+
+void ScheduleReading::HandlePart() {
+  switch (FParser.PartKind()) {
+    case pkXmlDeclaration:
+      FDeclaredEncoding = FParser.DeclaredEncoding();
+      break;
+    case pkStartTag:
+    case pkEmptyTag:
+      OnStartTag();
+      break;
+    case pkEndTag:
+      OnEndTag();
+      break;
+    case pkText:
+    case pkCData:
+      OnContent();
+      break;
+    default:
+      break;
+  }
+}
+
+void ScheduleReading::OnStartTag() {
+  const std::string& element = FParser.Name();
+  if (element == "zarntab") {
+    FRootSeen = true;
+    const std::string version = FParser.Attribute("version");
+    FFormatVersion = version.empty() ? "1.1" : version;
+    FManager.SetLogDir(FParser.Attribute("logdir"));
+    FManager.Logger("zarntab element found. ver." + FFormatVersion + " LogDir=" + FManager.LogDir());
+  }
+  if (!FRootSeen) {
+    const std::string format = FManager.System().WideToAnsi(
+        u"設定ファイル( %s )のパース中にエラーが発生しました。"
+        u"zarntab-xmlとして正しくありません。zarntab要素が見つかりませんでした。");
+    throw Exception(Format(format.c_str(), FPath.c_str()));
+  }
+  if (element == "task") {
+    for (const TTaskValue value : kTaskValues) TaskValueText(FPending, value) = TaskValueDefault(value);
+    if (FFormatVersion != "1.0") FPending.name = FParser.Attribute("name");
+    ++FTaskCount;
+    if (Debugging()) FManager.Logger(Format("task [#%d] element found.", FTaskCount));
+  }
+}
+
+std::string* ScheduleReading::PendingTextFor(const std::string& element) {
+  const auto value = TaskValueOfElement(element, FFormatVersion);
+  return value ? &TaskValueText(FPending, *value) : nullptr;
+}
+
+void ScheduleReading::OnContent() {
+  const std::string& element = FParser.Name();
+  if (std::string* pending = PendingTextFor(element)) *pending = FParser.Content();
+  if (Debugging()) FManager.Logger("element->content " + element + "->" + FParser.Content());
+}
+
+void ScheduleReading::OnEndTag() {
+  if (FParser.Name() != "task") return;
+  // In the list before its setters run, so that a failing line below still
+  // frees it with the others.
+  FTasks.push_back(std::make_unique<TCronTask>(FManager));
+  TCronTask& task = *FTasks.back();
+  task.SetTexts(FPending);
+  if (Debugging()) task.DumpSlots();
+  const TTaskTexts& read = FPending;
+  FManager.Logger("task:" + task.Name() + " loaded." + " command:" + read.command +
+                  " parameter:" + read.parameter + " defaultdir:" + read.defaultDir +
+                  " minute:" + read.minute + " hour:" + read.hour + " dayofmonth:" + read.dayOfMonth +
+                  " month:" + read.month + " dayofweek:" + read.dayOfWeek);
+  for (const MisreadField& misread : MisreadFields(task)) {
+    FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
+  }
+  if (IsLaunchShowMisread(read.show)) {
+    FManager.Logger("task:" + task.Name() + " " + DescribeLaunchShowMisread(read.show));
+  }
+}
+
+void TZarnManage::ParseFile(const std::string& path) { ReadSchedule(path, nullptr); }
+
+void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes) {
+  // A log directory that cannot be written fails the reading that named it;
+  // kept, it would fail every later reading at its first line.
+  const std::string logDirBefore = LogDirText();
+  // The lines go to the log in blocks, or with the save that holds them;
+  // after a failure, the lines before it still go if they can.
+  TRunLog::Gather logLines(FRunLog);
+  ClearTasks();
+  FLastReading.reset();
+  FFormatVersion.clear();
+  ScheduleReading reading(*this, path, bytes);
+  // The version and the encoding stand as far as the reading got.
+  const ScopeExit takeHeader([this, &reading] {
+    FFormatVersion = reading.FormatVersion();
+    if (reading.DeclaredEncoding()) FEncoding = *reading.DeclaredEncoding();
+  });
+  try {
+    reading.Run();
+    logLines.Finish();
+  } catch (...) {
+    // Any failure, a handler's or the log's, discards every task read.
+    RetireTasks(reading.Tasks());
+    ClearTasks();
+    SetLogDir(logDirBefore);
+    throw;
+  }
+  FTasks = std::move(reading.Tasks());
+  FLastReading = std::move(reading.Reading());
+}
+
+}  // namespace zarn

@@ -1,0 +1,44 @@
+#include "engine/saving/schedule_text_encoding.h"
+
+#include "engine/file/jconvert.h"
+#include "engine/saving/utf8_encoder.h"
+
+namespace zarn {
+namespace {
+
+bool ReadsBack(ISystem& system, TScheduleEncoding encoding, std::string_view text) {
+  return DecodeScheduleText(system, encoding, EncodeScheduleText(system, encoding, text)) == text;
+}
+
+}  // namespace
+
+std::string EncodeScheduleText(ISystem& system, TScheduleEncoding encoding, std::string_view text) {
+  switch (encoding) {
+    case seUtf8:
+      return Utf16ToUtf8(system.AnsiToWide(text));
+    case seIso2022Jp:
+      return ShiftJisToIso2022Jp(text);
+    case seEucJp:
+      return ShiftJisToEucJp(text);
+    case seAnsi:
+      break;
+  }
+  return std::string(text);
+}
+
+std::optional<std::string> UnwritableCharacter(ISystem& system, TScheduleEncoding encoding,
+                                               std::string_view text) {
+  const bool hasZero = text.find('\0') != std::string_view::npos;
+  if (!hasZero && ReadsBack(system, encoding, text)) return std::nullopt;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const size_t length = system.IsLeadByte(byte) && i + 1 < text.size() ? 2 : 1;
+    const std::string_view character = text.substr(i, length);
+    if (byte == 0 || !ReadsBack(system, encoding, character)) return std::string(character);
+    i += length;
+  }
+  // Each character reads back alone but not together.
+  return std::string(text);
+}
+
+}  // namespace zarn

@@ -1,0 +1,217 @@
+#include "engine/scheduler/cron_task.h"
+
+#include <exception>
+
+#include "engine/errors.h"
+#include "engine/fields/field_reading.h"
+#include "engine/format.h"
+#include "engine/scheduler/zarn_manage.h"
+#include "engine/system.h"
+#include "engine/text_utils.h"
+
+namespace zarn {
+namespace {
+
+// "label" + "%d:%s " for every value from low up, e.g. "arMonth:1:Y 2:N ...".
+std::string SlotLine(const FieldInfo& info, std::span<const std::uint8_t> slots) {
+  std::string line = std::string(info.slotsName) + ":";
+  for (size_t i = 0; i < slots.size(); ++i) {
+    line += Format("%d:%s ", info.low + static_cast<int>(i), BoolToYN(slots[i] != 0).c_str());
+  }
+  return line;
+}
+
+// The slot dump's order, that of the slot arrays in the design's class.
+constexpr ScheduleField kDumpOrder[] = {ScheduleField::sfMinute, ScheduleField::sfDayOfMonth,
+                                        ScheduleField::sfHour, ScheduleField::sfMonth,
+                                        ScheduleField::sfDayOfWeek};
+
+constexpr std::string TTaskTexts::*kFieldTexts[] = {&TTaskTexts::minute, &TTaskTexts::hour,
+                                                    &TTaskTexts::dayOfMonth, &TTaskTexts::month,
+                                                    &TTaskTexts::dayOfWeek};
+
+}  // namespace
+
+std::string& TTaskTexts::Field(ScheduleField field) {
+  return this->*kFieldTexts[static_cast<size_t>(field)];
+}
+
+const std::string& TTaskTexts::Field(ScheduleField field) const {
+  return this->*kFieldTexts[static_cast<size_t>(field)];
+}
+
+TCronTask::TCronTask(TZarnManage& manager) : FManager(manager) {}
+
+// --- Setters ---
+
+void TCronTask::SetName(const std::string& text) { FTexts.name = text.empty() ? FTexts.command : text; }
+
+void TCronTask::SetCommand(const std::string& text) {
+  FTexts.command = text;
+  if (FTexts.name.empty()) FTexts.name = FTexts.command;
+}
+
+void TCronTask::SetDefaultDir(const std::string& text) { FTexts.defaultDir = text; }
+
+void TCronTask::SetMinute(const std::string& text) { SetField(ScheduleField::sfMinute, text); }
+void TCronTask::SetHour(const std::string& text) { SetField(ScheduleField::sfHour, text); }
+void TCronTask::SetDayOfMonth(const std::string& text) {
+  SetField(ScheduleField::sfDayOfMonth, text);
+}
+void TCronTask::SetMonth(const std::string& text) { SetField(ScheduleField::sfMonth, text); }
+void TCronTask::SetDayOfWeek(const std::string& text) {
+  SetField(ScheduleField::sfDayOfWeek, text);
+}
+
+void TCronTask::SetField(ScheduleField field, const std::string& text) {
+  const FieldInfo& info = InfoOf(field);
+  const std::span<std::uint8_t> slots = SlotsOf(field);
+  FTexts.Field(field) = ReadField(text, field, slots);
+  std::uint64_t mask = 0;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] != 0) mask |= std::uint64_t{1} << (info.low + static_cast<int>(i));
+  }
+  FSlots.SetMask(field, mask);
+  FSlots.followsTheClock = zarn::FollowsTheClock(FTexts.minute, FTexts.hour);
+}
+
+void TCronTask::SetTexts(const TTaskTexts& texts) {
+  SetName(texts.name);
+  SetCommand(texts.command);
+  SetParameter(texts.parameter);
+  SetDefaultDir(texts.defaultDir);
+  SetMinute(texts.minute);
+  SetHour(texts.hour);
+  SetDayOfMonth(texts.dayOfMonth);
+  SetMonth(texts.month);
+  SetDayOfWeek(texts.dayOfWeek);
+  SetShow(texts.show);
+  SetWake(texts.wake);
+}
+
+void TCronTask::SetWake(const std::string& text) {
+  FTexts.wake = text;
+  FWakes = Trim(text) == "1";
+}
+
+void TCronTask::SetShow(const std::string& text) {
+  FTexts.show = text;
+  FShow = ReadLaunchShow(text);
+}
+
+// --- Running ---
+
+void TCronTask::Execute() {
+  if (Terminated()) return;
+  // Declared first, so that it ends last: a reading or a close in the
+  // launch's message loop frees this task and the manager only then.
+  const TZarnManage::BusyScope busy(Manager());
+  try {
+    // Whatever the launch and its counting raise, the result line is written
+    // first, and an exception of that write replaces theirs.
+    std::exception_ptr launchError;
+    try {
+      ISystem& system = Manager().System();
+      FResultCode = system.ShellRun(FTexts.command, FTexts.parameter, FTexts.defaultDir,
+                                   ShowCommandOf(FShow));
+      FLastRun = system.Now();
+      ++FRunCount;
+      if (!ShellSucceeded(FResultCode)) ++FErrorCount;
+    } catch (...) {
+      launchError = std::current_exception();
+    }
+    FResultText = GetResultText();
+    LogResultText();
+    if (launchError) std::rethrow_exception(launchError);
+  } catch (const Exception& error) {
+    FResultText = std::string("execute error: ") + error.what();
+    LogResultText();  // an exception from here reaches the caller
+  }
+}
+
+std::string TCronTask::GetResultText() const { return ShellResultLogText(FResultCode); }
+
+void TCronTask::LogResultText() {
+  // Joined directly rather than formatted, so that a text holding a zero byte
+  // is written whole.
+  Manager().Logger(FTexts.name + "\t" + FResultText);
+}
+
+bool TCronTask::Matches(TDateTime moment) const { return Matches(FieldValuesAt(moment)); }
+
+bool TCronTask::IsDue(TDateTime moment) {
+  try {
+    return IsDue(FieldValuesAt(moment));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TCronTask::IsDue(const FieldValues& values) {
+  try {
+    const bool due = Matches(values);
+    if (Manager().LogLevel() == llDebug) {
+      std::string trace;
+      for (const FieldInfo& info : kScheduleFields) {
+        trace += std::string(" ") + info.traceName + ":" +
+                 BoolToYN(FSlots.Has(info.field, values[info.field]));
+      }
+      FResultText = (due ? "NOW IS THE TIME. " : "Skipped. ") + trace + ".";
+      LogResultText();
+    }
+    return due;
+  } catch (...) {
+    // Whatever failed (in practice the trace line), the task is not run in
+    // this check.
+    return false;
+  }
+}
+
+void TCronTask::DumpSlots() {
+  for (const ScheduleField field : kDumpOrder) {
+    FResultText = SlotLine(InfoOf(field), SlotsOf(field));
+    LogResultText();
+  }
+}
+
+// --- Slots ---
+
+std::span<std::uint8_t> TCronTask::SlotsOf(ScheduleField field) {
+  switch (field) {
+    case ScheduleField::sfMinute:
+      return arMinute;
+    case ScheduleField::sfHour:
+      return arHour;
+    case ScheduleField::sfDayOfMonth:
+      return arDayOfMonth;
+    case ScheduleField::sfMonth:
+      return arMonth;
+    case ScheduleField::sfDayOfWeek:
+      return arDayOfWeek;
+  }
+  return {};
+}
+
+std::span<const std::uint8_t> TCronTask::SlotsOf(ScheduleField field) const {
+  return const_cast<TCronTask&>(*this).SlotsOf(field);
+}
+
+bool TCronTask::IsSet(ScheduleField field, int value) const {
+  // Tells the optimiser what SlotsOf already knows: no sixth field.
+  if (static_cast<std::size_t>(field) >= kScheduleFields.size()) return false;
+  const std::span<const std::uint8_t> slots = SlotsOf(field);
+  const int index = value - InfoOf(field).low;
+  return index >= 0 && index < static_cast<int>(slots.size()) && slots[index] != 0;
+}
+
+bool TCronTask::IsMinute(std::uint16_t value) const { return IsSet(ScheduleField::sfMinute, value); }
+bool TCronTask::IsHour(std::uint16_t value) const { return IsSet(ScheduleField::sfHour, value); }
+bool TCronTask::IsDayOfMonth(std::uint16_t value) const {
+  return IsSet(ScheduleField::sfDayOfMonth, value);
+}
+bool TCronTask::IsMonth(std::uint16_t value) const { return IsSet(ScheduleField::sfMonth, value); }
+bool TCronTask::IsDayOfWeek(std::uint16_t value) const {
+  return IsSet(ScheduleField::sfDayOfWeek, value);
+}
+
+}  // namespace zarn

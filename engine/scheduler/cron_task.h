@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/date_time.h"
+#include "engine/fields/schedule_slots.h"
+#include "engine/schedule_field.h"
+#include "engine/scheduler/launch_show.h"
+
+namespace zarn {
+
+class TZarnManage;
+
+// A task's nine texts as the schedule file gives them.
+struct TTaskTexts {
+  std::string name;
+  std::string command;
+  std::string parameter;
+  std::string defaultDir;
+  std::string minute;
+  std::string hour;
+  std::string dayOfMonth;
+  std::string month;
+  std::string dayOfWeek;
+  // How the launch shows the program: "normal", "minimized" or "hidden".
+  std::string show;
+  // "1" asks that the PC be woken from sleep for the task's runs.
+  std::string wake;
+
+  // The text of one of the five schedule fields.
+  std::string& Field(ScheduleField field);
+  const std::string& Field(ScheduleField field) const;
+};
+
+// One scheduled job: its texts from the schedule file, the slot arrays parsed
+// from its five schedule fields, its run counters and its last result.
+class TCronTask {
+ public:
+  explicit TCronTask(TZarnManage& manager);
+
+  // --- Setters of the schedule file's values ---
+  void SetName(const std::string& text);
+  void SetCommand(const std::string& text);
+  void SetParameter(const std::string& text) { FTexts.parameter = text; }
+  void SetDefaultDir(const std::string& text);
+  void SetMinute(const std::string& text);
+  void SetHour(const std::string& text);
+  void SetDayOfMonth(const std::string& text);
+  void SetMonth(const std::string& text);
+  void SetDayOfWeek(const std::string& text);
+  // The five above: stores the trimmed text and sets the field's slots.
+  void SetField(ScheduleField field, const std::string& text);
+  void SetShow(const std::string& text);
+  void SetWake(const std::string& text);
+  // All of them through the setters above, in that order.
+  void SetTexts(const TTaskTexts& texts);
+
+  // --- Running ---
+  // Launches the command once through the shell, counts and logs the result.
+  void Execute();
+  // Whether the task is due at the moment's minute, or at the minute of
+  // these values, by ScheduleSlots::Matches; at the debug level, with a
+  // trace line.
+  bool IsDue(TDateTime moment);
+  bool IsDue(const FieldValues& values);
+  // Whether the moment falls in all five fields, without a trace line.
+  bool Matches(TDateTime moment) const;
+  bool Matches(const FieldValues& values) const { return FSlots.Matches(values); }
+  // Whether the minute or the hour field begins with "*": such a task runs
+  // as the clock says even in minutes the clock repeats.
+  bool FollowsTheClock() const { return FSlots.followsTheClock; }
+  std::string GetResultText() const;
+  void LogResultText();
+  void DumpSlots();
+
+  // A task asked to end launches nothing more.
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+
+  bool IsMinute(std::uint16_t value) const;
+  bool IsHour(std::uint16_t value) const;
+  bool IsDayOfMonth(std::uint16_t value) const;
+  bool IsMonth(std::uint16_t value) const;
+  bool IsDayOfWeek(std::uint16_t value) const;
+  // Whether the field's slot array sets the value.
+  bool IsSet(ScheduleField field, int value) const;
+  // The five slot arrays as bits, kept by the setters.
+  const ScheduleSlots& Slots() const { return FSlots; }
+
+  // --- Read access ---
+  TZarnManage& Manager() const { return FManager; }
+  std::int32_t RunCount() const { return FRunCount; }
+  std::int32_t ErrorCount() const { return FErrorCount; }
+  std::int32_t ResultCode() const { return FResultCode; }
+  TDateTime LastRun() const { return FLastRun; }
+  const std::string& ResultText() const { return FResultText; }
+  const TTaskTexts& Texts() const { return FTexts; }
+  const std::string& Name() const { return FTexts.name; }
+  const std::string& Command() const { return FTexts.command; }
+  const std::string& Parameter() const { return FTexts.parameter; }
+  const std::string& DefaultDir() const { return FTexts.defaultDir; }
+  const std::string& Minute() const { return FTexts.minute; }
+  const std::string& Hour() const { return FTexts.hour; }
+  const std::string& DayOfMonth() const { return FTexts.dayOfMonth; }
+  const std::string& Month() const { return FTexts.month; }
+  const std::string& DayOfWeek() const { return FTexts.dayOfWeek; }
+  const std::string& FieldText(ScheduleField field) const { return FTexts.Field(field); }
+  TLaunchShow Show() const { return FShow; }
+  bool Wakes() const { return FWakes; }
+
+ private:
+  template <ScheduleField Field>
+  using SlotArray = std::array<std::uint8_t, InfoOf(Field).SlotCount()>;
+
+  std::span<std::uint8_t> SlotsOf(ScheduleField field);
+  std::span<const std::uint8_t> SlotsOf(ScheduleField field) const;
+
+  TZarnManage& FManager;
+  // Beside the manager, so that a check reads one cache line of a task that
+  // is not due.
+  ScheduleSlots FSlots;
+  std::int32_t FRunCount = 0;
+  std::int32_t FErrorCount = 0;
+  SlotArray<ScheduleField::sfMinute> arMinute{};
+  SlotArray<ScheduleField::sfDayOfMonth> arDayOfMonth{};
+  SlotArray<ScheduleField::sfHour> arHour{};
+  SlotArray<ScheduleField::sfMonth> arMonth{};
+  SlotArray<ScheduleField::sfDayOfWeek> arDayOfWeek{};
+  std::int32_t FResultCode = 0;
+  TDateTime FLastRun = 0;
+  std::string FResultText;
+  TTaskTexts FTexts;
+  TLaunchShow FShow = TLaunchShow::lsNormal;
+  bool FWakes = false;
+
+  bool FTerminated = false;
+};
+
+}  // namespace zarn

@@ -1,0 +1,213 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/free_when_idle.h"
+#include "engine/calendar/local_zone.h"
+#include "engine/date_time.h"
+#include "engine/scheduler/log_line_batch.h"
+#include "engine/scheduler/run_log.h"
+#include "engine/system.h"
+
+namespace zarn {
+
+class TCronTask;
+struct MinutePlan;
+struct TTaskEdit;
+struct TTaskEditResult;
+struct TScheduleLayout;
+struct TTaskTexts;
+
+enum TLogLevel : std::uint8_t { llInfo = 0, llDebug = 1 };
+
+// Window messages to the owner, without parameters.
+constexpr std::uint32_t WM_TASKS_UPDATED = 0x0400 + 10;
+constexpr std::uint32_t WM_TASKS_RELOADED = 0x0400 + 11;
+// The scheduler stopped by itself: its timer could not be set again.
+constexpr std::uint32_t WM_SCHEDULER_STOPPED = 0x0400 + 12;
+// A check ended with failures; LastCheckFailures holds them.
+constexpr std::uint32_t WM_CHECK_FAILED = 0x0400 + 13;
+
+// What went wrong in a check: a scheduled launch the shell refused, or the
+// reading of the changed schedule file.
+struct TCheckFailure {
+  // The task, for a launch; it is still listed while the manager's
+  // TasksGeneration equals generation.
+  const TCronTask* task = nullptr;
+  std::uint64_t generation = 0;
+  // The task's name, or the schedule file's path.
+  std::string name;
+  // The launch's result (32 or less).
+  std::int32_t resultCode = 0;
+  // Why the reading failed.
+  std::string reason;
+};
+
+// The scheduler: owns the tasks of one schedule file, checks them once a
+// minute on its timer, runs the due ones and writes the run log.
+//
+// A launch can run a message loop in which the owner window closes: the
+// manager is freed when idle (base/free_when_idle.h). Its owner holds it in an
+// IdlePtr; freed during a check or a run, it stops its timer, its checking
+// and its messages at once, and goes when that check or run has ended. A
+// check or a run holds a BusyScope, and tasks discarded meanwhile are kept
+// until the outermost one ends too.
+class TZarnManage : public IdleFreeable {
+ public:
+  using TaskList = std::vector<std::unique_ptr<TCronTask>>;
+  // A schedule file as a reading read it through.
+  struct Reading {
+    std::string path;
+    std::string bytes;
+    // Where its tasks stand in the bytes.
+    std::shared_ptr<const TScheduleLayout> layout;
+  };
+
+  explicit TZarnManage(ISystem& system);
+
+  // --- Properties ---
+  bool Enabled() const;
+  void SetEnabled(bool value);
+  const std::string& FileName() const { return FFileName; }
+  // Reads the file at once; throws Exception when it is missing or unreadable.
+  void SetFileName(const std::string& path);
+  TDateTime FileTimeStamp() const { return FFileTimeStamp; }
+  void SetFileTimeStamp(TDateTime value) { FFileTimeStamp = value; }
+  // Today's log file; resolving it creates the log directory.
+  std::string LogFileName() { return FRunLog.FileName(); }
+  // The resolved log directory, with a trailing backslash; creates it.
+  std::string LogDir() { return FRunLog.Dir(); }
+  void SetLogDir(const std::string& text) { FRunLog.SetDirText(text); }
+  const std::string& LogDirText() const { return FRunLog.DirText(); }
+  const std::string& Encoding() const { return FEncoding; }
+  TLogLevel LogLevel() const { return FLogLevel; }
+  void SetLogLevel(TLogLevel level) { FLogLevel = level; }
+  bool WriteToEventLog() const { return FRunLog.Mirroring(); }
+  void SetWriteToEventLog(bool value) { FRunLog.SetMirroring(value); }
+  IEventLogWriter* EventLog() const { return FRunLog.EventLog(); }
+  const std::string& FormatVersion() const { return FFormatVersion; }
+  const TaskList& Tasks() const { return FTasks; }
+  bool Aligning() const { return FAligning; }
+  const ITimer& Timer() const { return *FTimer; }
+
+  // --- Operations ---
+  // Sets the timer's interval from the current second; returns Aligning.
+  bool SyncTimer();
+  // The timer's handler. When the timer cannot be set again after a tick,
+  // the scheduler stops, logs why and sends WM_SCHEDULER_STOPPED before the
+  // timer's error leaves.
+  void CheckTasks();
+  void ClearTasks();
+  void ParseFile(const std::string& path);
+  TCronTask* GetLastTask() const { return FLastTask; }
+  // Runs a listed task by hand and makes it the last task run, unless a
+  // reading in the launch's message loop replaced the list meanwhile.
+  void ExecuteByHand(TCronTask& task);
+  std::string GetLastResultText() const;
+  void OnUpdate();
+  void OnReload();
+  // Logs one stamped line into today's log file (and the event log when
+  // mirroring is on), or into the gather or hold open (engine/run_log.h);
+  // throws EInOutError when the file cannot be written.
+  void Logger(const std::string& message) { FRunLog.Line(message); }
+  // Counts every emptying of the task list, so that a holder of task
+  // references can tell they are gone.
+  std::uint64_t TasksGeneration() const { return FTasksGeneration; }
+  // The last minute checked (minutes since the date-time epoch), if any, and
+  // the moment its tasks were asked at.
+  std::optional<std::int64_t> LastCheckedMinute() const { return FLastCheckedMinute; }
+  TDateTime LastCheckMoment() const { return FLastCheckMoment; }
+  // The furthest minute ever checked; after the clock was set back, the
+  // minutes up to it run only tasks that follow the clock.
+  std::optional<std::int64_t> FurthestCheckedMinute() const { return FFurthestCheckedMinute; }
+  // The failures of the latest timer tick, in the order they happened; a
+  // tick that had any sends WM_CHECK_FAILED once, at its end. Runs the
+  // window starts are not checks and leave this alone.
+  const std::vector<TCheckFailure>& LastCheckFailures() const { return FCheckFailures; }
+
+  // Writes one edit into the schedule file and reads the file again as a
+  // reload does. Returns the index in Tasks() of the changed or added task
+  // (none after a delete). Throws Exception with a Japanese message the
+  // window shows as it is; nothing is written then.
+  std::optional<std::size_t> SaveTaskEdit(const TTaskEdit& edit);
+
+  ISystem& System() const { return FSystem; }
+
+ private:
+  // Only an IdlePtr frees a manager: freed plainly inside a launch, it would
+  // free the tasks under the running Execute.
+  ~TZarnManage() override;
+
+  ISystem& FSystem;
+
+  bool FAligning = false;
+  std::unique_ptr<ITimer> FTimer;
+  TLogLevel FLogLevel = llInfo;
+  std::string FFormatVersion;
+  std::string FFileName;
+  // The log folder, the day's file, the event-log mirror and its switch.
+  TRunLog FRunLog;
+  std::string FEncoding;
+  TDateTime FFileTimeStamp = 0;
+  TCronTask* FLastTask = nullptr;
+  TaskList FTasks;
+
+  std::uint64_t FTasksGeneration = 0;
+  std::optional<std::int64_t> FLastCheckedMinute;
+  std::optional<std::int64_t> FFurthestCheckedMinute;
+  TDateTime FLastCheckMoment = 0;
+  std::vector<TCheckFailure> FCheckFailures;
+  bool FFirstCheckPending = false;
+  bool FChecking = false;
+  // Changes with every start, stop and free: a check that sees it change ends.
+  std::uint64_t FRunGeneration = 0;
+
+  TaskList FRetiredTasks;
+
+  // The moment the wake timer is set for (seconds since 1970 UTC), if set.
+  std::optional<std::int64_t> FWakeAt;
+  // A refusal to wake is logged once per start.
+  bool FWakeRefusalLogged = false;
+  std::unique_ptr<LocalZone> FZone;
+
+  // The file of the last reading that went through, as it was read.
+  std::optional<Reading> FLastReading;
+
+  void CheckDueMinutes();
+  MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
+  void StartCheckingAt(std::int64_t nowMs);
+  void StopAfterTimerFailure(const std::exception_ptr& failure);
+  void CheckStretch(std::int64_t first, std::int64_t last, std::uint64_t run);
+  void RunDueTasks(std::int64_t first, std::int64_t last, std::optional<std::int64_t> checkedBefore,
+                   TDateTime moment, std::uint64_t run);
+  bool CheckEnded(std::uint64_t run) const { return FRunGeneration != run || FreePending(); }
+  TDateTime MomentInMinute(std::int64_t minute);
+  void AimTimer();
+  // zarn_manage_wake.cpp: the wake timer, aimed at the next minute in which
+  // a task that wakes the PC runs while the scheduler runs.
+  void AimWakeTimer();
+  void CancelWakeTimer() noexcept;
+  void LogQuietly(const std::string& message) noexcept;
+  std::int64_t WallMs();
+  std::vector<TTaskTexts> ExpectedAfterEdit(const TTaskEditResult& result,
+                                            const std::vector<TTaskTexts>& shown,
+                                            const TTaskEdit& edit);
+  // Reads bytes as the schedule file at path when given, else the file.
+  void ReadSchedule(const std::string& path, const std::string* bytes);
+  // Ends the tasks of a list that is no longer read; a task whose run is on
+  // the stack stays alive until that run ends.
+  void RetireTasks(TaskList& tasks);
+  // Every message to the owner goes through here; the channel closes when
+  // the owner lets the manager go.
+  void TellOwner(std::uint32_t message);
+  void FreeRequested() noexcept override;
+  void BecameIdle() noexcept override;
+};
+
+}  // namespace zarn
