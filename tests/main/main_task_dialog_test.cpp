@@ -140,10 +140,11 @@ class MainTaskDialogTest : public MainFormTest {
 };
 
 TEST_F(MainTaskDialogTest, TheItemsNeedAScheduleAndEditAndDeleteASelectedTask) {
-  TMainForm& form = Open();
-  const auto states = [&form] {
-    return std::vector<bool>{form.ActionTaskAdd.Enabled(), form.ActionTaskEdit.Enabled(),
-                             form.ActionTaskDelete.Enabled()};
+  Open();
+  // Of the window open now: Close frees the first one.
+  const auto states = [this] {
+    return std::vector<bool>{Form().ActionTaskAdd.Enabled(), Form().ActionTaskEdit.Enabled(),
+                             Form().ActionTaskDelete.Enabled()};
   };
   EXPECT_EQ((std::vector<bool>{false, false, false}), states());
   Close();
