@@ -9,7 +9,9 @@ namespace {
 // first timer below ticks four times before the second one's first tick.
 TEST(DialogAnswer, OneThatFoundNoDialogAnswersNoneOnceItIsGone) {
   bool strayAnswered = false;
-  { const TDialogAnswer stray([&strayAnswered](HWND) { strayAnswered = true; }, 50); }
+  {
+    const TDialogAnswer stray([&strayAnswered](HWND) { strayAnswered = true; }, 50);
+  }
   int answers = 0;
   const TDialogAnswer ok(
       [&answers](HWND box) {
