@@ -1,5 +1,5 @@
-// zarn.exe: the scheduler's window. Parameters: schedule files,
-// "--auto-start" and "--hidden".
+// zarn.exe: the scheduler's window. Parameters: schedule files and the
+// switches of platform/program_switches.h.
 #include <windows.h>
 
 #include <commctrl.h>

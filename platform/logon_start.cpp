@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "platform/ansi_text.h"
 #include "platform/command_line.h"
+#include "platform/program_switches.h"
 #include "platform/schedule_claim.h"
 #include "platform/text_from_buffer.h"
 #include "platform/win32_handle.h"
@@ -48,7 +49,8 @@ std::wstring LogonValueName(const std::string& ansiScheduleFile) {
 
 std::wstring LogonCommandLine(const std::wstring& program, const std::wstring& scheduleFile) {
   // A Windows path holds no quote, so quoting is all a path needs.
-  return L"\"" + program + L"\" \"" + scheduleFile + L"\" --auto-start --hidden";
+  return L"\"" + program + L"\" \"" + scheduleFile + L"\" " + AnsiToWide(kAutoStartSwitch) + L" " +
+         AnsiToWide(kHiddenSwitch);
 }
 
 std::wstring ProgramOfCommandLine(const std::wstring& commandLine) {

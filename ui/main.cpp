@@ -182,7 +182,10 @@ void TMainForm::WMSchedulerStopped() {
 }
 
 void TMainForm::WMCheckFailed() {
-  if (!FManager || !TrayIcon || !ActionNotifyFailures.Checked()) return;
+  if (!FManager) return;
+  // A changed file that could not be read left no task behind the rows.
+  UpdateTaskActions(Grid.Row());
+  if (!TrayIcon || !ActionNotifyFailures.Checked()) return;
   const std::vector<TCheckFailure>& failures = FManager->LastCheckFailures();
   if (failures.empty()) return;
   FBalloonTask = nullptr;

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "engine/format.h"
-#include "engine/text_utils.h"
+#include "platform/program_switches.h"
 #include "platform/win32_files.h"
 
 namespace zarn {
 
 namespace {
 
-// Switches are read in any letter case.
-bool IsAutoStart(const std::string& parameter) { return AsciiUpperCase(parameter) == "--AUTO-START"; }
-bool IsHidden(const std::string& parameter) { return AsciiUpperCase(parameter) == "--HIDDEN"; }
+bool IsAutoStart(const std::string& parameter) { return IsSwitch(parameter, kAutoStartSwitch); }
+bool IsHidden(const std::string& parameter) { return IsSwitch(parameter, kHiddenSwitch); }
 
 }  // namespace
 

@@ -35,6 +35,10 @@ class MainBalloonTest : public MainFormTest {
     SendMessageW(timerWindow, WM_TIMER, 1, 0);
   }
 
+  static std::vector<bool> TaskItems(const TMainForm& form) {
+    return {form.ActionTaskEdit.Enabled(), form.ActionTaskDelete.Enabled()};
+  }
+
   static std::vector<std::string> Texts(const std::vector<TNotifyIconBalloonData>& sent) {
     std::vector<std::string> texts;
     for (const auto& data : sent) texts.push_back(data.szInfo);
@@ -141,7 +145,8 @@ TEST_F(MainBalloonTest, TheSwitchTurnsBalloonsOffAndOnAndARefusedOneIsOneLogLine
   // No error box: TearDown checks that none was shown.
 }
 
-TEST_F(MainBalloonTest, AChangedFileThatCannotBeReadDuringACheckIsTheBalloonsFailure) {
+// The reading leaves no task behind the rows: nothing to edit or delete.
+TEST_F(MainBalloonTest, AChangedFileThatCannotBeReadDuringACheckIsTheBalloonsFailureAndLeavesNoTaskToEdit) {
   const std::string schedule = Schedule("changing.xml", {{"ok", "ran"}});
   TMainForm& form = Open({schedule});
   wintest::WriteBytes(schedule, "<notzarn/>");
@@ -155,8 +160,10 @@ TEST_F(MainBalloonTest, AChangedFileThatCannotBeReadDuringACheckIsTheBalloonsFai
   SetFileTime(file, nullptr, nullptr, &later);
   CloseHandle(file);
   form.Grid.SetRow(1);
+  ASSERT_EQ((std::vector<bool>{true, true}), TaskItems(form));
   StartAndCheck(form);
 
+  EXPECT_EQ((std::vector<bool>{false, false}), TaskItems(form));
   ASSERT_EQ(1u, errorBoxes.size()) << "the reading's error is shown as before";
   const std::string expected =
       CutAnsiText(Ansi(L"設定ﾌｧｲﾙ「") + schedule + Ansi(L"」を読み込めませんでした。\n") + errorBoxes[0], 255);

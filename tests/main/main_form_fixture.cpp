@@ -41,31 +41,14 @@ void SetDefault(const std::string& key, const std::string& value) {
   RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size()));
 }
 
-std::wstring gTyped;
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-void CALLBACK TypeIntoDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
-  if (!dialog) return;
-  KillTimer(nullptr, timer);
-  SetDlgItemTextW(dialog, cmb13, gTyped.c_str());
-  SetDlgItemTextW(dialog, edt1, gTyped.c_str());
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-}
-
 }  // namespace
 
-void AnswerOpenDialog(const std::string& typed) {
-  gTyped = AnsiToWide(typed);
-  SetTimer(nullptr, 0, 100, &TypeIntoDialog);
+wintest::TDialogAnswer AnswerOpenDialog(const std::string& typed) {
+  return wintest::TDialogAnswer([text = AnsiToWide(typed)](HWND dialog) {
+    SetDlgItemTextW(dialog, cmb13, text.c_str());
+    SetDlgItemTextW(dialog, edt1, text.c_str());
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  });
 }
 
 void Pump() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_answer_fixture.h"
 #include "platform/error_box.h"
 #include "platform/local_clock.h"
 #include "tests/platform/temp_folder_fixture.h"
@@ -67,9 +68,9 @@ class MainFormTest : public testing::Test {
   size_t FLogSizeAtOpen = 0;
 };
 
-// The next file-open dialog of this thread gets typed as its file name and
-// is confirmed.
-void AnswerOpenDialog(const std::string& typed);
+// While it lives, the next file-open dialog of this thread gets typed as
+// its file name and is confirmed.
+wintest::TDialogAnswer AnswerOpenDialog(const std::string& typed);
 // Dispatches every message waiting for this thread.
 void Pump();
 // The ANSI text of a wide literal.

@@ -234,8 +234,9 @@ TEST_F(MainScheduleTest, OpeningFromTheDialogWhileRunningStopsFirstAndStaysStopp
   TMainForm& form = Open({first, "--auto-start"});
   ASSERT_TRUE(form.Manager().Enabled());
 
-  AnswerOpenDialog(second.substr(0, second.size() - 4));  // typed without ".xml"
+  const wintest::TDialogAnswer typed = AnswerOpenDialog(second.substr(0, second.size() - 4));  // typed without ".xml"
   Choose(form.FileOpenItem);
+  EXPECT_TRUE(typed.Answered());
   EXPECT_FALSE(form.Manager().Enabled());
   EXPECT_EQ(L"開始", form.ActionZarnStart.Caption());
   EXPECT_EQ(second, form.ScheduleFileName());
@@ -247,8 +248,9 @@ TEST_F(MainScheduleTest, ATypedNameOfNoFileIsReportedWithTheExtensionAdded) {
   const std::string first = Schedule("first.xml", {{"one"}});
   TMainForm& form = Open({first});
   const std::string caption = form.Caption();
-  AnswerOpenDialog(folder / "nothing");
+  const wintest::TDialogAnswer typed = AnswerOpenDialog(folder / "nothing");
   Choose(form.FileOpenItem);
+  EXPECT_TRUE(typed.Answered());
   ASSERT_EQ(1u, errorBoxes.size());
   EXPECT_EQ(Format(Ansi(L"設定ファイル[%s]は見つかりませんでした。").c_str(), (folder / "nothing.xml").c_str()),
             errorBoxes[0]);

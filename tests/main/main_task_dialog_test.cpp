@@ -33,14 +33,6 @@ constexpr char kTwoTasks[] =
     "  <task name='report'><command>report.exe</command><minute>30</minute></task>\r\n"
     "</zarntab>\r\n";
 
-// The question box's text and the button that answers it.
-struct TAnswer {
-  int button = IDNO;
-  std::wstring shownText;
-  bool shown = false;
-};
-TAnswer* gAnswer = nullptr;
-
 BOOL CALLBACK CollectStaticText(HWND window, LPARAM text) {
   wchar_t className[16] = {};
   GetClassNameW(window, className, 16);
@@ -51,34 +43,30 @@ BOOL CALLBACK CollectStaticText(HWND window, LPARAM text) {
   return TRUE;
 }
 
-BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
+// While it lives, the next question box of this thread is answered with
+// button; its text is kept.
+class TQuestionAnswer {
+ public:
+  explicit TQuestionAnswer(int button)
+      : FAnswer([this, button](HWND box) {
+          EnumChildWindows(box, &CollectStaticText, reinterpret_cast<LPARAM>(&FShownText));
+          PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        }) {}
 
-void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND box = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
-  if (!box || !gAnswer) return;
-  KillTimer(nullptr, timer);
-  EnumChildWindows(box, &CollectStaticText, reinterpret_cast<LPARAM>(&gAnswer->shownText));
-  gAnswer->shown = true;
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(gAnswer->button, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(box, gAnswer->button)));
-}
+  bool Shown() const { return FAnswer.Answered(); }
+  const std::wstring& ShownText() const { return FShownText; }
+
+ private:
+  std::wstring FShownText;
+  // After the text it writes: the timer goes first.
+  wintest::TDialogAnswer FAnswer;
+};
 
 std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()}; }
 
 class MainTaskDialogTest : public MainFormTest {
  protected:
-  void TearDown() override {
-    gAnswer = nullptr;
-    MainFormTest::TearDown();
-  }
-
   // Opens the schedule of two tasks, the second row selected.
   TMainForm& OpenTwoTasks() {
     schedule = folder / "tasks.xml";
@@ -115,13 +103,6 @@ class MainTaskDialogTest : public MainFormTest {
     state[VK_SHIFT] = 0;
     SetKeyboardState(state);
   }
-  // Answers the next question box of this thread with button.
-  void AnswerQuestion(int button) {
-    answer = TAnswer{};
-    answer.button = button;
-    gAnswer = &answer;
-    SetTimer(nullptr, 0, 100, &AnswerBox);
-  }
   // The open dialog, or nullptr.
   TTaskDialog* Dialog() {
     TTaskDialog* dialog = Form().TaskDialog.get();
@@ -135,15 +116,15 @@ class MainTaskDialogTest : public MainFormTest {
   std::string SelectedCell(int col) { return Form().Grid.Cells(col, Form().Grid.Row()); }
 
   std::string schedule;
-  TAnswer answer;
   Win32System system;
 };
 
 TEST_F(MainTaskDialogTest, TheItemsNeedAScheduleAndEditAndDeleteASelectedTask) {
-  TMainForm& form = Open();
-  const auto states = [&form] {
-    return std::vector<bool>{form.ActionTaskAdd.Enabled(), form.ActionTaskEdit.Enabled(),
-                             form.ActionTaskDelete.Enabled()};
+  Open();
+  // Of the window open now: Close frees the first one.
+  const auto states = [this] {
+    return std::vector<bool>{Form().ActionTaskAdd.Enabled(), Form().ActionTaskEdit.Enabled(),
+                             Form().ActionTaskDelete.Enabled()};
   };
   EXPECT_EQ((std::vector<bool>{false, false, false}), states());
   Close();
@@ -337,15 +318,17 @@ TEST_F(MainTaskDialogTest, ASaveTheFileRefusesIsShownAndTheDialogStaysOpen) {
 TEST_F(MainTaskDialogTest, DeleteAsksFirstNoKeepsTheTaskYesDeletesIt) {
   TMainForm& form = OpenTwoTasks();
   form.Grid.SetRow(2);
-  AnswerQuestion(IDNO);
-  Press(VK_DELETE, 0, form.Grid.Handle());
-  EXPECT_TRUE(answer.shown);
-  EXPECT_EQ(L"ﾀｽｸ[report]を削除しますか？", answer.shownText);
+  {
+    const TQuestionAnswer no(IDNO);
+    Press(VK_DELETE, 0, form.Grid.Handle());
+    EXPECT_TRUE(no.Shown());
+    EXPECT_EQ(L"ﾀｽｸ[report]を削除しますか？", no.ShownText());
+  }
   EXPECT_EQ(kTwoTasks, FileBytes());
 
-  AnswerQuestion(IDYES);
+  const TQuestionAnswer yes(IDYES);
   Choose(form.FileTaskDeleteItem);
-  EXPECT_TRUE(answer.shown);
+  EXPECT_TRUE(yes.Shown());
   std::string expected = kTwoTasks;
   const size_t line = expected.find("  <task name='report'");
   expected.erase(line, expected.find("\r\n", line) + 2 - line);
@@ -409,8 +392,9 @@ TEST_F(MainTaskDialogTest, TheCommandsBrowseButtonPutsTheChosenFileInItsBox) {
   Choose(form.FileTaskEditItem);
   const std::string chosen = folder / "chosen.exe";
   wintest::WriteBytes(chosen, "MZ");
-  AnswerOpenDialog(chosen);
+  const wintest::TDialogAnswer typed = AnswerOpenDialog(chosen);
   SendMessageW(Dialog()->CommandBrowseButton.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(typed.Answered());
   EXPECT_EQ(AnsiToWide(chosen), Dialog()->Fields[TTaskDialog::tfCommand].Text());
   Press(VK_ESCAPE);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dialog_answer_fixture.h"
 #include "platform/Utils.h"
 #include "platform/VerRes.h"
 #include "platform/module_path.h"
@@ -11,40 +12,28 @@
 namespace zarn {
 namespace {
 
-// What the box showed, read by a timer that runs inside the box's modal loop
-// and then presses OK.
+// What the box showed, read inside its modal loop before OK is pressed.
 struct ShownBox {
-  bool seen = false;
   std::string caption;
   std::string text;
 };
-ShownBox shown;
-
-BOOL CALLBACK CloseMessageBox(HWND window, LPARAM) {
-  char className[16] = {};
-  GetClassNameA(window, className, sizeof className);
-  if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
-  char caption[256] = {};
-  char text[512] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  GetDlgItemTextA(window, 0xFFFF, text, sizeof text);  // The box's message control.
-  shown = {true, caption, text};
-  PostMessageA(window, WM_COMMAND, IDOK, 0);
-  return FALSE;
-}
-
-void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) {
-  if (!shown.seen) EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
-}
 
 TEST(AboutBox, ShowsNameVersionBuildAndTheExecutablesTimeStamp) {
   const std::string exe = ExecutablePath();
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForBox);
-  ASSERT_NE(0u, timer);
-  ShowAbout();
-  KillTimer(nullptr, timer);
+  ShownBox shown;
+  {
+    const wintest::TDialogAnswer ok([&shown](HWND box) {
+      char caption[256] = {};
+      char text[512] = {};
+      GetWindowTextA(box, caption, sizeof caption);
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // The box's message control.
+      shown = {caption, text};
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ShowAbout();
+    ASSERT_TRUE(ok.Answered());
+  }
 
-  ASSERT_TRUE(shown.seen);
   EXPECT_EQ("platform_tests", shown.caption);
   EXPECT_EQ("Zarn ver.1.0(Build:1.0.0.1)\r\nTimeStamp:" +
                 FormatTimeStamp(FileModifiedTime(exe), "/", ":"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ class TScriptedSystem : public Win32System {
   std::string LoadFile(const std::string& path) override { return path == kSchedulePath ? schedule : ""; }
   void ForceDirectories(const std::string&) override {}
   void AppendToFile(const std::string&, const std::string&) override {}
+  // Through AppendToFile, so the log lines are dropped too and no log folder
+  // is needed beside the executable (a fresh build tree has none).
+  std::unique_ptr<IAppendingFile> OpenForAppending(const std::string& path) override {
+    return ISystem::OpenForAppending(path);
+  }
 };
 
 }  // namespace zarn::uitest

@@ -45,10 +45,9 @@ enum TBalloonFlags : DWORD {
 // process shares one hidden callback window, and the icon comes back by
 // itself when the taskbar is re-created (Explorer restarted).
 //
-// Everything here runs on the user-interface thread. Events are raised last:
-// a handler may destroy the icon.
-// Freed when idle: a menu or a handler may let the icon go while one of its
-// own calls runs (hold it in an IdlePtr).
+// Everything here runs on the user-interface thread. Events are raised last,
+// and the icon is freed when idle: a menu or a handler may let it go while
+// one of its own calls runs (hold it in an IdlePtr).
 class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
  public:
   using TNotifyEvent = std::function<void(TTrayIcon& Sender)>;
@@ -125,8 +124,8 @@ class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
   TMouseEvent OnMouseUp;
 
   // The owner sets the icon's stored properties between ReadState and
-  // Loaded: the tip starts empty, and Visible is only recorded until Loaded
-  // adds the icon.
+  // Loaded: the tip starts empty, and Visible is only recorded until Loaded,
+  // which adds the icon when it is visible.
   void ReadState();
   void Loaded();
 
