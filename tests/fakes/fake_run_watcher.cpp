@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/shell_result.h"
 #include "fakes/fake_system.h"
