@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/scope_exit.h"
+
 #include "platform/error_box.h"
 #include "platform/shell_launch.h"
 #include "platform/win32_error.h"
@@ -70,21 +72,16 @@ struct Win32RunWatcher::TRun {
   UniqueWait wait;
 };
 
-// Start and Stop: ends are held while one runs and posted again after.
-class Win32RunWatcher::TCallScope {
- public:
-  explicit TCallScope(Win32RunWatcher& watcher) : FWatcher(watcher) { ++FWatcher.FCallDepth; }
-  ~TCallScope() {
-    if (--FWatcher.FCallDepth > 0) return;
-    for (const TRunId run : FWatcher.FHeld) PostEnd(FWatcher.FWindow.Get(), run);
-    FWatcher.FHeld.clear();
-  }
-  TCallScope(const TCallScope&) = delete;
-  TCallScope& operator=(const TCallScope&) = delete;
-
- private:
-  Win32RunWatcher& FWatcher;
-};
+// Start and Stop: the ends that come while one runs are held and posted
+// again after it.
+ScopeExit<std::function<void()>> Win32RunWatcher::EnterCall() {
+  ++FCallDepth;
+  return ScopeExit<std::function<void()>>([this]() noexcept {
+    if (--FCallDepth > 0) return;
+    for (const TRunId run : FHeld) PostEnd(FWindow.Get(), run);
+    FHeld.clear();
+  });
+}
 
 Win32RunWatcher::Win32RunWatcher(TRunEnded onEnded) : FOnEnded(std::move(onEnded)) {
   RegisterWindowClass(&Win32RunWatcher::WindowProc);
@@ -102,7 +99,7 @@ Win32RunWatcher::~Win32RunWatcher() {
 
 TStartedRun Win32RunWatcher::Start(const std::string& file, const std::string& parameters,
                                    const std::string& directory, int showCommand) {
-  const TCallScope scope(*this);
+  const auto call = EnterCall();
   TShellLaunch launch = ShellLaunch(file, parameters, directory, showCommand);
   if (!launch.process) return {launch.resultCode, kNotFollowed};
 
@@ -124,7 +121,7 @@ TStartedRun Win32RunWatcher::Start(const std::string& file, const std::string& p
 }
 
 TStopOutcome Win32RunWatcher::Stop(TRunId id) {
-  const TCallScope scope(*this);
+  const auto call = EnterCall();
   const auto found = FRuns.find(id);
   if (found == FRuns.end()) return TStopOutcome::soNothing;
   const TRun& run = *found->second;

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/scope_exit.h"
 #include "engine/run_watch.h"
 #include "platform/process_hook.h"
 #include "platform/win32_handle.h"
@@ -53,7 +55,7 @@ class Win32RunWatcher : public IRunWatcher {
 
  private:
   struct TRun;
-  class TCallScope;
+  [[nodiscard]] ScopeExit<std::function<void()>> EnterCall();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static void CALLBACK ProcessEnded(PVOID context, BOOLEAN timedOut);
   void Ended(TRunId run);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/scope_exit.h"
 #include "engine/shell_result.h"
 #include "fakes/fake_system.h"
 
@@ -23,7 +24,7 @@ class FakeRunWatcher : public IRunWatcher {
 
   TStartedRun Start(const std::string& file, const std::string& parameters,
                     const std::string& directory, int showCommand) override {
-    const CallScope scope(*this);
+    const auto call = EnterCall();
     FakeRuns& runs = system_.runs;
     const std::int32_t result = system_.ShellRun(file, parameters, directory, showCommand);
     if (!ShellSucceeded(result) || (runs.givesProcess && !runs.givesProcess(file))) {
@@ -36,7 +37,7 @@ class FakeRunWatcher : public IRunWatcher {
   }
 
   TStopOutcome Stop(TRunId id) override {
-    const CallScope scope(*this);
+    const auto call = EnterCall();
     FakeRuns& runs = system_.runs;
     runs.stops.push_back(id);
     if (following_.count(id) == 0 || !runs.Find(id).inProgress) return TStopOutcome::soNothing;
@@ -65,11 +66,10 @@ class FakeRunWatcher : public IRunWatcher {
   }
 
  private:
-  struct CallScope {
-    explicit CallScope(FakeRunWatcher& watcher) : watcher(watcher) { ++watcher.inCall_; }
-    ~CallScope() { --watcher.inCall_; }
-    FakeRunWatcher& watcher;
-  };
+  [[nodiscard]] ScopeExit<std::function<void()>> EnterCall() {
+    ++inCall_;
+    return ScopeExit<std::function<void()>>([this] { --inCall_; });
+  }
 
   FakeSystem& system_;
   TRunEnded onEnded_;
