@@ -5,30 +5,14 @@
 #include "base/scope_exit.h"
 
 #include "platform/error_box.h"
+#include "platform/message_window.h"
 #include "platform/shell_launch.h"
-#include "platform/win32_error.h"
 
 namespace zarn {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"ZarnRunWatcherWindow";
 constexpr UINT kRunEndedMessage = WM_APP + 1;
-
-void RegisterWindowClass(WNDPROC procedure) {
-  // A failed registration throws out of the initialiser, so the next watcher
-  // tries again.
-  [[maybe_unused]] static const bool registered = [procedure] {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kWindowClass;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-      RaiseLastError("RegisterClassEx");
-    }
-    return true;
-  }();
-}
 
 BOOL UnregisterWaitWhenIdle(HANDLE wait) { return UnregisterWaitEx(wait, INVALID_HANDLE_VALUE); }
 
@@ -84,11 +68,7 @@ ScopeExit<std::function<void()>> Win32RunWatcher::EnterCall() {
 }
 
 Win32RunWatcher::Win32RunWatcher(TRunEnded onEnded) : FOnEnded(std::move(onEnded)) {
-  RegisterWindowClass(&Win32RunWatcher::WindowProc);
-  FWindow = UniqueWindow(CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                         GetModuleHandleW(nullptr), nullptr));
-  if (!FWindow) RaiseLastError("CreateWindowEx");
-  SetWindowLongPtrW(FWindow.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  FWindow = CreateMessageWindow(kWindowClass, &Win32RunWatcher::WindowProc, this);
 }
 
 Win32RunWatcher::~Win32RunWatcher() {

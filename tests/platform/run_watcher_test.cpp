@@ -65,6 +65,24 @@ class RunWatcherTest : public ::testing::Test {
     return StartProbe("await " + event.Name() + " " + std::to_string(exitCode) + " \"" + pidFile + "\"");
   }
 
+  // An await probe, and its process opened once it has started.
+  TStartedRun StartAwaitOpened(std::uint32_t exitCode, HANDLE& process) {
+    const std::string pidFile = folder / ("probe" + std::to_string(++FProbes) + ".pid");
+    const TStartedRun started = StartAwait(exitCode, pidFile);
+    process = OpenWrittenProcess(pidFile);
+    return started;
+  }
+
+  // A batch file whose program hangs until it is ended, and that program.
+  TStartedRun StartTree(HANDLE& child) {
+    const std::string pidFile = folder / "child.pid";
+    const std::string batch = folder / "tree.bat";
+    wintest::WriteBytes(batch, "@\"" + probe + "\" hang \"" + pidFile + "\"\r\n");
+    const TStartedRun started = watcher->Start(batch, "", folder.Path(), SW_HIDE);
+    if (started.run != kNotFollowed) child = OpenWrittenProcess(pidFile);
+    return started;
+  }
+
   // The process whose id the probe wrote to pidFile, opened to be waited for
   // and ended; null when none came within ten seconds.
   HANDLE OpenWrittenProcess(const std::string& pidFile) {
@@ -97,6 +115,7 @@ class RunWatcherTest : public ::testing::Test {
 
  private:
   std::vector<UniqueKernelObject> FOpened;
+  int FProbes = 0;
 };
 
 TEST_F(RunWatcherTest, TellsEachRunsExitCodeOnTheCreatingThread) {
@@ -125,12 +144,9 @@ TEST_F(RunWatcherTest, TellsEachRunsExitCodeOnTheCreatingThread) {
 
 TEST_F(RunWatcherTest, StopEndsABatchFileAndTheProgramItStarted) {
   ASSERT_TRUE(event);
-  const std::string pidFile = folder / "child.pid";
-  const std::string batch = folder / "tree.bat";
-  wintest::WriteBytes(batch, "@\"" + probe + "\" hang \"" + pidFile + "\"\r\n");
-  const TStartedRun started = watcher->Start(batch, "", folder.Path(), SW_HIDE);
+  HANDLE child = nullptr;
+  const TStartedRun started = StartTree(child);
   ASSERT_NE(kNotFollowed, started.run);
-  const HANDLE child = OpenWrittenProcess(pidFile);
   ASSERT_NE(nullptr, child) << "waited 10 s for the batch file's program to write its id";
 
   EXPECT_EQ(TStopOutcome::soTree, watcher->Stop(started.run));
@@ -147,12 +163,9 @@ TEST_F(RunWatcherTest, StopEndsTheProcessAloneWhereTheSystemRefusesTheJob) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   });
-  const std::string pidFile = folder / "child.pid";
-  const std::string batch = folder / "tree.bat";
-  wintest::WriteBytes(batch, "@\"" + probe + "\" hang \"" + pidFile + "\"\r\n");
-  const TStartedRun started = watcher->Start(batch, "", folder.Path(), SW_HIDE);
+  HANDLE child = nullptr;
+  const TStartedRun started = StartTree(child);
   ASSERT_NE(kNotFollowed, started.run);
-  const HANDLE child = OpenWrittenProcess(pidFile);
   ASSERT_NE(nullptr, child) << "waited 10 s for the batch file's program to write its id";
 
   EXPECT_EQ(TStopOutcome::soProcessOnly, watcher->Stop(started.run));
@@ -166,9 +179,8 @@ TEST_F(RunWatcherTest, StopEndsNothingOfARunThatEndedOrThatItDoesNotFollow) {
   EXPECT_EQ(TStopOutcome::soNothing, watcher->Stop(kNotFollowed));
   EXPECT_EQ(TStopOutcome::soNothing, watcher->Stop(TRunId{12345}));
 
-  const std::string pidFile = folder / "probe.pid";
-  const TStartedRun started = StartAwait(7, pidFile);
-  const HANDLE process = OpenWrittenProcess(pidFile);
+  HANDLE process = nullptr;
+  const TStartedRun started = StartAwaitOpened(7, process);
   ASSERT_NE(nullptr, process) << "waited 10 s for the probe to write its id";
   event.Set();
   ASSERT_TRUE(EndsWithin(process, 10000)) << "waited 10 s for the probe to end";
@@ -203,43 +215,33 @@ TEST_F(RunWatcherTest, ALaunchWithoutAProcessOfItsOwnIsNotFollowed) {
   EXPECT_EQ(0u, watcher->Followed());
 }
 
-TEST_F(RunWatcherTest, AForgottenRunRunsOnAndItsEndIsNeverTold) {
+// A forgotten run and the runs of a watcher destroyed run on, untold.
+TEST_F(RunWatcherTest, ARunLetGoRunsOnAndItsEndIsNeverTold) {
   ASSERT_TRUE(event);
-  const std::string pidFile = folder / "probe.pid";
-  const TStartedRun started = StartAwait(0, pidFile);
-  const HANDLE process = OpenWrittenProcess(pidFile);
-  ASSERT_NE(nullptr, process) << "waited 10 s for the probe to write its id";
+  HANDLE forgotten = nullptr;
+  const TStartedRun started = StartAwaitOpened(0, forgotten);
+  ASSERT_NE(nullptr, forgotten) << "waited 10 s for the first probe to write its id";
+  HANDLE orphan = nullptr;
+  StartAwaitOpened(0, orphan);
+  ASSERT_NE(nullptr, orphan) << "waited 10 s for the second probe to write its id";
 
   watcher->Forget(started.run);
-  EXPECT_EQ(0u, watcher->Followed());
-  EXPECT_FALSE(EndsWithin(process, 300)) << "forgetting ends nothing";
+  EXPECT_EQ(1u, watcher->Followed());
   EXPECT_EQ(TStopOutcome::soNothing, watcher->Stop(started.run));
-  event.Set();
-  ASSERT_TRUE(EndsWithin(process, 10000)) << "waited 10 s for the probe to end";
-  PumpMessagesFor(300);
-  EXPECT_TRUE(ends.empty());
-}
-
-TEST_F(RunWatcherTest, ADestroyedWatcherEndsNoRunAndTellsNoEnd) {
-  ASSERT_TRUE(event);
-  const std::string pidFile = folder / "probe.pid";
-  StartAwait(0, pidFile);
-  const HANDLE process = OpenWrittenProcess(pidFile);
-  ASSERT_NE(nullptr, process) << "waited 10 s for the probe to write its id";
-
   watcher.reset();
-  EXPECT_FALSE(EndsWithin(process, 300)) << "the program goes on after its watcher";
+  EXPECT_FALSE(EndsWithin(forgotten, 300)) << "forgetting ends nothing";
+  EXPECT_FALSE(EndsWithin(orphan, 0)) << "the program goes on after its watcher";
   event.Set();
-  ASSERT_TRUE(EndsWithin(process, 10000)) << "waited 10 s for the probe to end";
+  ASSERT_TRUE(EndsWithin(forgotten, 10000)) << "waited 10 s for the first probe to end";
+  ASSERT_TRUE(EndsWithin(orphan, 10000)) << "waited 10 s for the second probe to end";
   PumpMessagesFor(300);
   EXPECT_TRUE(ends.empty());
 }
 
 TEST_F(RunWatcherTest, AnEndIsNeverToldInsideAStart) {
   ASSERT_TRUE(event);
-  const std::string pidFile = folder / "probe.pid";
-  const TStartedRun first = StartAwait(4, pidFile);
-  const HANDLE process = OpenWrittenProcess(pidFile);
+  HANDLE process = nullptr;
+  const TStartedRun first = StartAwaitOpened(4, process);
   ASSERT_NE(nullptr, process) << "waited 10 s for the probe to write its id";
   event.Set();
   ASSERT_TRUE(EndsWithin(process, 10000)) << "waited 10 s for the probe to end";
