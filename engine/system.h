@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/date_time.h"
+#include "engine/run_watch.h"
 #include "engine/shell_result.h"
 
 namespace zarn {
@@ -59,6 +60,11 @@ class ISystem {
   // Opens a file through the shell with its default verb; see ShellSucceeded.
   virtual std::int32_t ShellRun(const std::string& file, const std::string& parameters,
                                 const std::string& directory, int showCommand) = 0;
+  // A watcher of runs whose ends are told to onEnded on the calling thread
+  // (see IRunWatcher). By default it follows none: each start is a ShellRun.
+  virtual std::unique_ptr<IRunWatcher> CreateRunWatcher(TRunEnded /*onEnded*/) {
+    return MakeUnfollowingRunWatcher(*this);
+  }
 
   // True for an existing file, false for a directory or nothing.
   virtual bool FileExists(const std::string& path) = 0;

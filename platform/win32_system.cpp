@@ -7,6 +7,7 @@
 #include "platform/event_log_factory.h"
 #include "platform/file_replace.h"
 #include "platform/local_clock.h"
+#include "platform/run_watcher.h"
 #include "platform/win32_files.h"
 #include "platform/win32_timer.h"
 
@@ -68,6 +69,10 @@ bool Win32System::IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) !
 
 std::unique_ptr<ITimer> Win32System::CreateTimer(std::function<void()> onTick) {
   return std::make_unique<Win32Timer>(std::move(onTick));
+}
+
+std::unique_ptr<IRunWatcher> Win32System::CreateRunWatcher(TRunEnded onEnded) {
+  return std::make_unique<Win32RunWatcher>(std::move(onEnded));
 }
 
 std::unique_ptr<IEventLogWriter> Win32System::CreateEventLogWriter() {

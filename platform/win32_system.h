@@ -32,6 +32,9 @@ class Win32System : public ISystem {
   std::u16string AnsiToWide(std::string_view text) override;
   bool IsLeadByte(unsigned char byte) override;
   std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override;
+  // Follows runs through job objects and the thread pool's waits
+  // (Win32RunWatcher); ends are told on the calling thread.
+  std::unique_ptr<IRunWatcher> CreateRunWatcher(TRunEnded onEnded) override;
   std::unique_ptr<IEventLogWriter> CreateEventLogWriter() override;
   // Sends message to the owner and returns when it was handled; nothing
   // without an owner.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/system.h"
+#include "fakes/fake_run_watcher.h"
 
 namespace zarn::testing {
 
@@ -77,6 +78,8 @@ class FakeSystem : public ISystem {
   std::u16string AnsiToWide(std::string_view text) override;
   bool IsLeadByte(unsigned char byte) override;
   std::unique_ptr<ITimer> CreateTimer(std::function<void()> onTick) override;
+  // A FakeRunWatcher: its runs are in runs below.
+  std::unique_ptr<IRunWatcher> CreateRunWatcher(TRunEnded onEnded) override;
   std::unique_ptr<IEventLogWriter> CreateEventLogWriter() override;
   void SendToOwner(std::uint32_t message) override;
 
@@ -138,6 +141,8 @@ class FakeSystem : public ISystem {
   // --- Launches ---
   std::vector<Launch> launches;
   std::function<std::int32_t(const Launch&)> launchResult;
+  // The runs that watchers' starts gave, ended when the test says.
+  FakeRuns runs;
 
   // --- Event log ---
   bool hasEventLog = true;

@@ -19,3 +19,9 @@ foreach(block IN ITEMS japanese us_english no_translation nul_value)
 endforeach()
 # No version block at all: no resources.
 zarn_version_block_test(no_block)
+
+# The program whose runs the run watcher's tests follow, beside the tests.
+add_executable(run_probe ${PROJECT_SOURCE_DIR}/tests/platform/run_probe.cpp)
+target_compile_options(run_probe PRIVATE ${ZARN_WARNINGS})
+target_link_libraries(run_probe PRIVATE shell32)
+add_dependencies(platform_tests run_probe)
