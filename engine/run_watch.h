@@ -5,14 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/run_id.h"
+
 namespace zarn {
 
 class ISystem;
-
-// A run a watcher follows to its end: a number, unique within its watcher,
-// that says nothing else. kNotFollowed is no run at all.
-enum class TRunId : std::uint64_t {};
-inline constexpr TRunId kNotFollowed{};
 
 // What a start gives: the shell's result (ShellSucceeded: above 32 is a
 // launch) and the run, kNotFollowed when the shell started no process of its

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/process_hook.h"
 #include "base/scope_exit.h"
 #include "engine/run_watch.h"
-#include "platform/process_hook.h"
 #include "platform/win32_handle.h"
 
 namespace zarn {

@@ -11,7 +11,7 @@ std::int64_t ElapsedSeconds(TDateTime from, TDateTime to) {
 
 bool RunBook::Add(std::string_view taskName, TRunId id, TDateTime start,
                   std::optional<std::int32_t> limitMinutes) {
-  if (id == kRunNotFollowed || FRuns.count(id) != 0) return false;
+  if (id == kNotFollowed || FRuns.count(id) != 0) return false;
   auto task = FTasks.find(taskName);
   if (task == FTasks.end()) task = FTasks.emplace(std::string(taskName), TaskRuns{}).first;
   ++task->second.running;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/date_time.h"
-#include "engine/runs/run_id.h"
+#include "engine/run_id.h"
 
 namespace zarn {
 
@@ -36,7 +36,7 @@ struct EndedRun {
 
 // A run still in progress at or after its deadline.
 struct OverdueRun {
-  TRunId id = kRunNotFollowed;
+  TRunId id = kNotFollowed;
   std::string taskName;
   std::int32_t limitMinutes = 0;
 };

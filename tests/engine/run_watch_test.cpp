@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 namespace zarn {
 namespace {

@@ -1,4 +1,4 @@
-#include "fakes/fake_run_watcher.h"
+#include "tests/fakes/fake_run_watcher.h"
 
 #include <algorithm>
 #include <set>
@@ -7,7 +7,7 @@
 
 #include "base/scope_exit.h"
 #include "engine/shell_result.h"
-#include "fakes/fake_system.h"
+#include "tests/fakes/fake_system.h"
 
 namespace zarn::testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/system.h"
-#include "fakes/fake_run_watcher.h"
+#include "tests/fakes/fake_run_watcher.h"
 
 namespace zarn::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_answer_fixture.h"
 #include "platform/error_box.h"
 #include "platform/local_clock.h"
+#include "tests/platform/dialog_answer_fixture.h"
 #include "tests/platform/temp_folder_fixture.h"
 #include "ui/main.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "dialog_answer_fixture.h"
 #include "platform/Utils.h"
 #include "platform/VerRes.h"
 #include "platform/module_path.h"
+#include "tests/platform/dialog_answer_fixture.h"
 
 namespace zarn {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialog_answer_fixture.h"
+#include "tests/platform/dialog_answer_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 
 #include "platform/Utils.h"
 #include "platform/error_box.h"
-#include "platform/message_pump_fixture.h"
-#include "platform/stopwatch.h"
-#include "platform/temp_folder_fixture.h"
 #include "platform/win32_handle.h"
+#include "tests/platform/message_pump_fixture.h"
+#include "tests/platform/stopwatch.h"
+#include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
 namespace {
