@@ -196,7 +196,7 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
     FLogDirText = logDirBefore;
     throw;
   }
-  FTasks = std::move(reading.Tasks());
+  ListTasks(std::move(reading.Tasks()));
   FLastReading = std::move(reading.Reading());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/zarn_manage.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/cron_task.h"
 #include "engine/errors.h"
@@ -122,8 +123,27 @@ void TZarnManage::WriteHeldBatch(LogBatch& batch) {
 
 void TZarnManage::ClearTasks() {
   RetireTasks(FTasks);
+  FTaskSlots.clear();
+  FWakingTasks.clear();
   FLastTask = nullptr;
   ++FTasksGeneration;
+}
+
+void TZarnManage::ListTasks(TaskList tasks) {
+  FTasks = std::move(tasks);
+  FTaskSlots.clear();
+  FTaskSlots.reserve(FTasks.size());
+  FWakingTasks.clear();
+  for (const auto& task : FTasks) {
+    FTaskSlots.push_back(task->Slots());
+    if (task->Wakes()) FWakingTasks.push_back(task.get());
+  }
+}
+
+TZarnManage::TaskList TZarnManage::TakeTasks() {
+  FTaskSlots.clear();
+  FWakingTasks.clear();
+  return std::exchange(FTasks, {});
 }
 
 void TZarnManage::RetireTasks(TaskList& tasks) {

@@ -12,6 +12,7 @@
 #include "engine/date_time.h"
 #include "engine/local_zone.h"
 #include "engine/log_line_batch.h"
+#include "engine/schedule_slots.h"
 #include "engine/system.h"
 
 namespace zarn {
@@ -170,6 +171,12 @@ class TZarnManage : public IdleFreeable {
   };
   std::optional<LogBatch> FLogBatch;
   TaskList FTasks;
+  // Each listed task's slots, in list order: a check walks these alone to
+  // find the tasks it asks.
+  std::vector<ScheduleSlots> FTaskSlots;
+  // The listed tasks that wake the PC, which every check aims the wake
+  // timer for.
+  std::vector<const TCronTask*> FWakingTasks;
 
   std::uint64_t FTasksGeneration = 0;
   std::optional<std::int64_t> FLastCheckedMinute;
@@ -215,6 +222,10 @@ class TZarnManage : public IdleFreeable {
                                             const TTaskEdit& edit);
   // Reads bytes as the schedule file at path when given, else the file.
   void ReadSchedule(const std::string& path, const std::string* bytes);
+  // The task list changes only through these two and ClearTasks, which
+  // keep FTaskSlots and FWakingTasks.
+  void ListTasks(TaskList tasks);
+  TaskList TakeTasks();
   // Writes the lines a reading gathered, unless a held batch keeps them.
   void WriteGatheredLines();
   // Writes what a held batch kept: its event log records, then its lines.

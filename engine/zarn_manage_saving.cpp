@@ -64,9 +64,8 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     std::optional<Reading> reading;
     std::string formatVersion, logDirText, encoding;
     TCronTask* lastTask;
-  } kept{std::move(FTasks), std::move(FLastReading), FFormatVersion, FLogDirText, FEncoding,
+  } kept{TakeTasks(), std::move(FLastReading), FFormatVersion, FLogDirText, FEncoding,
          FLastTask};
-  FTasks.clear();
   // The reading's lines wait for the outcome: a refused save logs nothing.
   FLogBatch.emplace(FSystem, true);
   const ScopeExit dropLines([this] { FLogBatch.reset(); });
@@ -95,7 +94,7 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     }
   } catch (...) {
     ClearTasks();
-    FTasks = std::move(kept.tasks);
+    ListTasks(std::move(kept.tasks));
     FLastReading = std::move(kept.reading);
     FFormatVersion = kept.formatVersion;
     FLogDirText = kept.logDirText;

@@ -10,11 +10,7 @@
 namespace zarn {
 
 void TZarnManage::AimWakeTimer() {
-  std::vector<const TCronTask*> waking;
-  for (const auto& task : FTasks) {
-    if (task->Wakes()) waking.push_back(task.get());
-  }
-  if (!Enabled() || waking.empty()) {
+  if (!Enabled() || FWakingTasks.empty()) {
     CancelWakeTimer();
     return;
   }
@@ -22,7 +18,7 @@ void TZarnManage::AimWakeTimer() {
   // From the next minute: the current one is the check's own.
   const std::int64_t nowMs = WallMs();
   const std::optional<CalendarMinute> minute =
-      NextWakeMinute(waking, CalendarOfWallMinute(WallMinuteOfMs(nowMs) + 1), *FZone);
+      NextWakeMinute(FWakingTasks, CalendarOfWallMinute(WallMinuteOfMs(nowMs) + 1), *FZone);
   if (!minute) {
     CancelWakeTimer();
     return;

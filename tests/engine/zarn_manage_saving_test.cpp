@@ -308,6 +308,41 @@ TEST_P(SavingWhileRunning, NoMinuteTwiceNoneSkipped) {
   EXPECT_TRUE(system.shownErrors.empty());
 }
 
+// A save refused half-way brings the old list back, and the checks after it
+// ask that list: every task runs by its old fields, none by the refused ones.
+TEST_P(SavingWhileRunning, RefusedSaveRunsTheTasksAsTheyWere) {
+  system.PutFile(kPath,
+                 testing::ScheduleXml({{"every", "every.bat"}, {"later", "later.bat", "59"},
+                                       {"last", "last.bat", "*"}}),
+                 EncodeDateTime({2024, 5, 1, 11, 0, 0, 0}));
+  manager.SetFileName(kPath);
+  std::map<std::string, std::vector<std::int64_t>> runMinutes;
+  system.launchResult = [&](const testing::Launch& launch) {
+    runMinutes[launch.file].push_back(WallMinuteOfMs(system.WallMs()));
+    return 42;
+  };
+  const std::int64_t noon = ToMilliseconds(EncodeDateTime({2024, 5, 1, 12, 0, 0, 0}));
+  system.SetNow(FromMilliseconds(noon));
+  manager.SetEnabled(true);
+  system.RunFor(4 * kMsPerMinute + GetParam().secondInMinute * kMsPerSecond);
+
+  // Refused edits of both ways: one task to run, one never to run again.
+  for (const auto& [index, minute] : {std::pair<size_t, const char*>{1, "*"}, {0, "59"}}) {
+    TTaskTexts edited = manager.Tasks()[index]->Texts();
+    edited.minute = minute;
+    system.failReplaceAfterBytes = 40;
+    EXPECT_THROW(manager.SaveTaskEdit(TTaskEdit{TaskEditKind::ekChange, index, edited}), EInOutError);
+  }
+  system.RunUntil(system.MonotonicMs() + noon + 10 * kMsPerMinute - 1 - system.WallMs());
+
+  std::vector<std::int64_t> everyMinute;
+  for (std::int64_t minute = WallMinuteOfMs(noon); minute < WallMinuteOfMs(noon) + 10; ++minute) everyMinute.push_back(minute);
+  EXPECT_EQ(everyMinute, runMinutes["every.bat"]);
+  EXPECT_EQ(everyMinute, runMinutes["last.bat"]);
+  EXPECT_EQ(0u, runMinutes.count("later.bat"));
+  EXPECT_TRUE(system.shownErrors.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Moments, SavingWhileRunning,
                          ::testing::Values(MomentCase{"JustAfterTheCheck", 3}, MomentCase{"MidMinute", 30},
                                            MomentCase{"JustBeforeTheNextCheck", 59}));
