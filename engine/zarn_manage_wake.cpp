@@ -25,8 +25,8 @@ void TZarnManage::AimWakeTimer() {
   }
   // Inside minutes a set-back repeats, now is taken as their first pass.
   const std::int64_t nowUtc =
-      UtcSecondsOfWallMinute(FSystem, WallMinuteOfMs(nowMs), std::numeric_limits<std::int64_t>::min());
-  const std::int64_t at = UtcSecondsOfWallMinute(FSystem, WallMinuteOf(*minute), nowUtc);
+      FZone->UtcSecondsOf(WallMinuteOfMs(nowMs), std::numeric_limits<std::int64_t>::min());
+  const std::int64_t at = FZone->UtcSecondsOf(WallMinuteOf(*minute), nowUtc);
   if (FWakeAt == at) return;
   if (!FSystem.SetWakeTimer(at)) {
     FWakeAt.reset();
