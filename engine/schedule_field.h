@@ -26,6 +26,10 @@ struct FieldInfo {
 
   // The slot array's length: slot 0 is the value `low`.
   constexpr std::size_t SlotCount() const { return static_cast<std::size_t>(high - low + 1); }
+  // Every value of the field as bits, bit v for value v.
+  constexpr std::uint64_t BoundMask() const {
+    return (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+  }
 };
 
 inline constexpr std::array<FieldInfo, 5> kScheduleFields = {{

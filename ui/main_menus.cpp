@@ -1,5 +1,5 @@
-#include "ui/main.h"
 #include "platform/VerRes.h"
+#include "ui/main.h"
 
 namespace zarn {
 

@@ -1,6 +1,7 @@
 #include "engine/calendar/local_zone.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/system.h"
 
@@ -87,6 +88,21 @@ ClockChange LocalZone::ChangeAheadOf(std::int64_t wall) {
   FAheadOf = wall;
   FAhead = change;
   return change;
+}
+
+std::int64_t LocalZone::UtcSecondsOf(std::int64_t wall, std::int64_t notBefore) {
+  const std::int64_t local = UtcSecondsOfWall(wall, 0);
+  // A day either side holds the offsets in force around the minute; each
+  // that shows it there is a pass of it.
+  std::optional<std::int64_t> first;
+  for (const std::int64_t probe : {local - kSecondsPerDay, local + kSecondsPerDay}) {
+    const std::int64_t utc = UtcSecondsOfWall(wall, FSystem.UtcOffsetMinutes(probe));
+    if (WallMinuteOfUtc(utc, FSystem.UtcOffsetMinutes(utc)) != wall) continue;
+    const bool better = !first || (*first < notBefore ? utc > *first : utc >= notBefore && utc < *first);
+    if (better) first = utc;
+  }
+  // A minute the clock skips has no moment of its own: the jump's end.
+  return first.value_or(UtcSecondsOfWall(wall, FSystem.UtcOffsetMinutes(local - kSecondsPerDay)));
 }
 
 }  // namespace zarn

@@ -47,6 +47,11 @@ class LocalZone {
   // set-back after it, or a jump that skips it or ends at it. Asked by every
   // search of a check with the same start, so the last answer is kept.
   ClockChange ChangeAheadOf(std::int64_t wall);
+  // The moment of the local minute `wall`, in seconds since 1970-01-01
+  // 00:00 UTC, not before notBefore: of the two passes of a minute a
+  // set-back shows twice, the first one still ahead; a minute the clock
+  // skips gives the jump's end.
+  std::int64_t UtcSecondsOf(std::int64_t wall, std::int64_t notBefore);
 
  private:
   // Makes the kept years reach from `year` to `year` + 1.

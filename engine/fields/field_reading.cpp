@@ -8,16 +8,11 @@
 namespace zarn {
 namespace {
 
-// Reads one field and gives its slots as bits, bit v for value v.
-std::uint64_t ReadMask(std::string& text, ScheduleField field) {
-  std::array<std::uint8_t, 60> slots{};
-  const FieldInfo& info = InfoOf(field);
-  text = ReadField(text, field, std::span(slots).first(static_cast<std::size_t>(info.high - info.low + 1)));
-  std::uint64_t mask = 0;
-  for (std::int32_t value = info.low; value <= info.high; ++value) {
-    if (slots[value - info.low] != 0) mask |= std::uint64_t{1} << value;
-  }
-  return mask;
+// Reads one field into the slots' bits.
+void ReadSlots(std::string& text, ScheduleField field, ScheduleSlots& slots) {
+  std::array<std::uint8_t, 60> read{};
+  text = ReadField(text, field, std::span(read).first(InfoOf(field).SlotCount()));
+  slots.SetSlots(field, std::span(read).first(InfoOf(field).SlotCount()));
 }
 
 }  // namespace
@@ -38,7 +33,7 @@ ScheduleFields ReadScheduleFields(const TTaskTexts& texts) {
   TTaskTexts& kept = reading.texts;
   ScheduleSlots& slots = reading.slots;
   for (const FieldInfo& info : kScheduleFields) {
-    slots.SetMask(info.field, ReadMask(kept.Field(info.field), info.field));
+    ReadSlots(kept.Field(info.field), info.field, slots);
   }
   slots.followsTheClock = FollowsTheClock(kept.minute, kept.hour);
   return reading;

@@ -1,11 +1,11 @@
 #include "engine/fields/schedule_slots.h"
 
+#include <algorithm>
+
 namespace zarn {
 
 void ScheduleSlots::SetMask(ScheduleField field, std::uint64_t mask) {
-  const FieldInfo& info = InfoOf(field);
-  const std::uint64_t inBounds = (~std::uint64_t{0} >> (63 - info.high)) & (~std::uint64_t{0} << info.low);
-  mask &= inBounds;
+  mask &= InfoOf(field).BoundMask();
   switch (field) {
     case ScheduleField::sfMinute:
       minutes = mask;
@@ -25,11 +25,35 @@ void ScheduleSlots::SetMask(ScheduleField field, std::uint64_t mask) {
   }
 }
 
+void ScheduleSlots::SetSlots(ScheduleField field, std::span<const std::uint8_t> slots) {
+  const FieldInfo& info = InfoOf(field);
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < std::min(slots.size(), info.SlotCount()); ++i) {
+    if (slots[i] != 0) mask |= std::uint64_t{1} << (info.low + static_cast<int>(i));
+  }
+  SetMask(field, mask);
+}
+
 bool ScheduleSlots::SetsNothing() const {
   for (const FieldInfo& info : kScheduleFields) {
     if (Mask(info.field) == 0) return true;
   }
   return false;
+}
+
+std::size_t FirstMatching(std::span<const ScheduleSlots> slots, std::size_t from,
+                          std::span<const FieldValues> minutes) {
+  if (minutes.size() == 1) {
+    const FieldValues& values = minutes.front();
+    while (from < slots.size() && !slots[from].Matches(values)) ++from;
+    return from;
+  }
+  for (; from < slots.size(); ++from) {
+    for (const FieldValues& values : minutes) {
+      if (slots[from].Matches(values)) return from;
+    }
+  }
+  return from;
 }
 
 }  // namespace zarn

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/schedule_field.h"
 
@@ -20,6 +22,8 @@ struct ScheduleSlots {
   std::uint64_t Mask(ScheduleField field) const;
   // Keeps the bits of the field's bounds.
   void SetMask(ScheduleField field, std::uint64_t mask);
+  // The same from a slot array, slots[0] for the field's lowest value.
+  void SetSlots(ScheduleField field, std::span<const std::uint8_t> slots);
   bool Has(ScheduleField field, int value) const {
     return value >= 0 && value < 64 && ((Mask(field) >> value) & 1) != 0;
   }
@@ -29,6 +33,11 @@ struct ScheduleSlots {
   // Whether some field sets no value, so that no minute is ever due.
   bool SetsNothing() const;
 };
+
+// The first of `slots` from `from` on that matches one of the minutes,
+// else slots.size(): what a check walks to find its due tasks.
+std::size_t FirstMatching(std::span<const ScheduleSlots> slots, std::size_t from,
+                          std::span<const FieldValues> minutes);
 
 inline std::uint64_t ScheduleSlots::Mask(ScheduleField field) const {
   switch (field) {

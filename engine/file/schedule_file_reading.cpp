@@ -184,7 +184,7 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
     SetLogDir(logDirBefore);
     throw;
   }
-  FTasks = std::move(reading.Tasks());
+  ListTasks(std::move(reading.Tasks()));
   FLastReading = std::move(reading.Reading());
 }
 

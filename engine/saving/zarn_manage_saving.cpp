@@ -64,9 +64,8 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     std::optional<Reading> reading;
     std::string formatVersion, logDirText, encoding;
     TCronTask* lastTask;
-  } kept{std::move(FTasks), std::move(FLastReading), FFormatVersion, LogDirText(), FEncoding,
+  } kept{TakeTasks(), std::move(FLastReading), FFormatVersion, LogDirText(), FEncoding,
          FLastTask};
-  FTasks.clear();
   // The reading's lines wait for the outcome: a refused save logs nothing.
   TRunLog::Hold logLines(FRunLog);
   try {
@@ -94,7 +93,7 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     }
   } catch (...) {
     ClearTasks();
-    FTasks = std::move(kept.tasks);
+    ListTasks(std::move(kept.tasks));
     FLastReading = std::move(kept.reading);
     FFormatVersion = kept.formatVersion;
     SetLogDir(kept.logDirText);

@@ -64,14 +64,9 @@ void TCronTask::SetDayOfWeek(const std::string& text) {
 }
 
 void TCronTask::SetField(ScheduleField field, const std::string& text) {
-  const FieldInfo& info = InfoOf(field);
   const std::span<std::uint8_t> slots = SlotsOf(field);
   FTexts.Field(field) = ReadField(text, field, slots);
-  std::uint64_t mask = 0;
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] != 0) mask |= std::uint64_t{1} << (info.low + static_cast<int>(i));
-  }
-  FSlots.SetMask(field, mask);
+  FSlots.SetSlots(field, slots);
   FSlots.followsTheClock = zarn::FollowsTheClock(FTexts.minute, FTexts.hour);
 }
 

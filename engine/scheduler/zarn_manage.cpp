@@ -1,10 +1,11 @@
 #include "engine/scheduler/zarn_manage.h"
 
 #include <cmath>
+#include <utility>
 
-#include "engine/scheduler/cron_task.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/scheduler/cron_task.h"
 
 namespace zarn {
 
@@ -38,8 +39,27 @@ void TZarnManage::BecameIdle() noexcept { FRetiredTasks.clear(); }
 
 void TZarnManage::ClearTasks() {
   RetireTasks(FTasks);
+  FTaskSlots.clear();
+  FWakingTasks.clear();
   FLastTask = nullptr;
   ++FTasksGeneration;
+}
+
+void TZarnManage::ListTasks(TaskList tasks) {
+  FTasks = std::move(tasks);
+  FTaskSlots.clear();
+  FTaskSlots.reserve(FTasks.size());
+  FWakingTasks.clear();
+  for (const auto& task : FTasks) {
+    FTaskSlots.push_back(task->Slots());
+    if (task->Wakes()) FWakingTasks.push_back(task.get());
+  }
+}
+
+TZarnManage::TaskList TZarnManage::TakeTasks() {
+  FTaskSlots.clear();
+  FWakingTasks.clear();
+  return std::exchange(FTasks, {});
 }
 
 void TZarnManage::RetireTasks(TaskList& tasks) {

@@ -11,6 +11,7 @@
 #include "base/free_when_idle.h"
 #include "engine/calendar/local_zone.h"
 #include "engine/date_time.h"
+#include "engine/fields/schedule_slots.h"
 #include "engine/scheduler/log_line_batch.h"
 #include "engine/scheduler/run_log.h"
 #include "engine/system.h"
@@ -157,6 +158,12 @@ class TZarnManage : public IdleFreeable {
   TDateTime FFileTimeStamp = 0;
   TCronTask* FLastTask = nullptr;
   TaskList FTasks;
+  // Each listed task's slots, in list order: a check walks these alone to
+  // find the tasks it asks.
+  std::vector<ScheduleSlots> FTaskSlots;
+  // The listed tasks that wake the PC, which every check aims the wake
+  // timer for.
+  std::vector<const TCronTask*> FWakingTasks;
 
   std::uint64_t FTasksGeneration = 0;
   std::optional<std::int64_t> FLastCheckedMinute;
@@ -200,6 +207,10 @@ class TZarnManage : public IdleFreeable {
                                             const TTaskEdit& edit);
   // Reads bytes as the schedule file at path when given, else the file.
   void ReadSchedule(const std::string& path, const std::string* bytes);
+  // The task list changes only through these two and ClearTasks, which
+  // keep FTaskSlots and FWakingTasks.
+  void ListTasks(TaskList tasks);
+  TaskList TakeTasks();
   // Ends the tasks of a list that is no longer read; a task whose run is on
   // the stack stays alive until that run ends.
   void RetireTasks(TaskList& tasks);

@@ -228,9 +228,16 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
   values.push_back(FieldValuesAt(moment));
   const size_t count = FTasks.size();
   const std::uint64_t generation = FTasksGeneration;
-  for (size_t i = 0; i < count; ++i) {
-    // A reading, a stop or a close in a launch's message loop ends the check.
+  // At the debug level every task writes its trace line; otherwise a task
+  // that matches none of the minutes is not due, and is passed over in the
+  // slots alone.
+  const bool askEveryTask = FLogLevel == llDebug;
+  for (size_t i = 0;; ++i) {
+    // A reading, a stop or a close in a launch's message loop ends the check;
+    // asked before the slots are read again, which a reading replaces.
     if (generation != FTasksGeneration || CheckEnded(run)) return;
+    if (!askEveryTask) i = FirstMatching(FTaskSlots, i, values);
+    if (i >= count) return;
     TCronTask* task = FTasks[i].get();
     std::int64_t from = first;
     if (!task->FollowsTheClock() && checkedBefore) from = std::max(first, *checkedBefore + 1);

@@ -10,11 +10,7 @@
 namespace zarn {
 
 void TZarnManage::AimWakeTimer() {
-  std::vector<const TCronTask*> waking;
-  for (const auto& task : FTasks) {
-    if (task->Wakes()) waking.push_back(task.get());
-  }
-  if (!Enabled() || waking.empty()) {
+  if (!Enabled() || FWakingTasks.empty()) {
     CancelWakeTimer();
     return;
   }
@@ -22,15 +18,15 @@ void TZarnManage::AimWakeTimer() {
   // From the next minute: the current one is the check's own.
   const std::int64_t nowMs = WallMs();
   const std::optional<CalendarMinute> minute =
-      NextWakeMinute(waking, CalendarOfWallMinute(WallMinuteOfMs(nowMs) + 1), *FZone);
+      NextWakeMinute(FWakingTasks, CalendarOfWallMinute(WallMinuteOfMs(nowMs) + 1), *FZone);
   if (!minute) {
     CancelWakeTimer();
     return;
   }
   // Inside minutes a set-back repeats, now is taken as their first pass.
   const std::int64_t nowUtc =
-      UtcSecondsOfWallMinute(FSystem, WallMinuteOfMs(nowMs), std::numeric_limits<std::int64_t>::min());
-  const std::int64_t at = UtcSecondsOfWallMinute(FSystem, WallMinuteOf(*minute), nowUtc);
+      FZone->UtcSecondsOf(WallMinuteOfMs(nowMs), std::numeric_limits<std::int64_t>::min());
+  const std::int64_t at = FZone->UtcSecondsOf(WallMinuteOf(*minute), nowUtc);
   if (FWakeAt == at) return;
   if (!FSystem.SetWakeTimer(at)) {
     FWakeAt.reset();

@@ -15,9 +15,7 @@ namespace {
 constexpr int kMaxClockTimes = 4;
 
 bool AllSet(std::uint64_t mask, ScheduleField field) {
-  const FieldInfo& bounds = InfoOf(field);
-  const std::uint64_t all =
-      ((std::uint64_t{2} << bounds.high) - 1) & ~((std::uint64_t{1} << bounds.low) - 1);
+  const std::uint64_t all = InfoOf(field).BoundMask();
   return (mask & all) == all;
 }
 

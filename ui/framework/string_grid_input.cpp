@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "base/scope_exit.h"
+#include "platform/ansi_text.h"
 #include "ui/framework/inplace_edit.h"
 #include "ui/framework/popup_menu.h"
 #include "ui/framework/string_grid.h"
-#include "platform/ansi_text.h"
 
 namespace zarn {
 

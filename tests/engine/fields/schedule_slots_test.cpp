@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/zarn_manage.h"
@@ -90,6 +91,33 @@ TEST(ScheduleSlots, FollowingTheClockComesFromTheMinuteAndHourTexts) {
     testing::SetFields(task, c.fields);
     EXPECT_EQ(c.follows, task.FollowsTheClock()) << c.fields.minute << " " << c.fields.hour;
     EXPECT_EQ(c.follows, task.Slots().followsTheClock);
+  }
+}
+
+// A check passes over the slots that match none of its minutes, and stops
+// at the first that matches any, whichever of the minutes it is.
+TEST(ScheduleSlots, FirstMatchingFindsTheNextSlotsThatMatchAnyMinute) {
+  const auto slotsAt = [](int minute) {
+    ScheduleSlots slots;
+    for (const FieldInfo& info : kScheduleFields) slots.SetMask(info.field, ~std::uint64_t{0});
+    slots.SetMask(ScheduleField::sfMinute, std::uint64_t{1} << minute);
+    return slots;
+  };
+  const std::vector<ScheduleSlots> tasks = {slotsAt(0), slotsAt(5), slotsAt(7), slotsAt(5)};
+  const auto minute = [](int m) { return FieldValuesAt(CalendarMinute{2024, 5, 1, 12, m}); };
+  const std::vector<FieldValues> five = {minute(5)};
+  const std::vector<FieldValues> sixAndSeven = {minute(6), minute(7)};
+  const std::vector<FieldValues> nine = {minute(9)};
+  struct Case {
+    const std::vector<FieldValues>& minutes;
+    size_t from;
+    size_t found;
+  };
+  const Case cases[] = {{five, 0, 1}, {five, 1, 1}, {five, 2, 3}, {five, 4, 4},
+                        {sixAndSeven, 0, 2}, {sixAndSeven, 3, 4}, {nine, 0, 4}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.found, FirstMatching(tasks, c.from, c.minutes))
+        << c.minutes.size() << " minutes from " << c.from;
   }
 }
 

@@ -325,26 +325,32 @@ std::ostream& operator<<(std::ostream& out, const MomentCase& c) { return out <<
 class SavingWhileRunning : public ::testing::TestWithParam<MomentCase> {
  protected:
   static constexpr const char* kPath = "C:\\sched\\zarntab.xml";
+
+  // Reads the tasks and runs the scheduler from noon into 12:04, to the
+  // parameter's second, recording the minute of every launch.
+  void RunUntilTheSave(const std::vector<testing::TaskSpec>& tasks) {
+    system.PutFile(kPath, testing::ScheduleXml(tasks), EncodeDateTime({2024, 5, 1, 11, 0, 0, 0}));
+    manager.SetFileName(kPath);
+    system.launchResult = [this](const testing::Launch& launch) {
+      runMinutes[launch.file].push_back(WallMinuteOfMs(system.WallMs()));
+      return 42;
+    };
+    system.SetNow(FromMilliseconds(noon));
+    manager.SetEnabled(true);
+    system.RunFor(4 * kMsPerMinute + GetParam().secondInMinute * kMsPerSecond);
+  }
+
   testing::FakeSystem system;
   IdlePtr<TZarnManage> ownedManager = MakeIdlePtr<TZarnManage>(system);
   TZarnManage& manager = *ownedManager;
+  const std::int64_t noon = ToMilliseconds(EncodeDateTime({2024, 5, 1, 12, 0, 0, 0}));
+  std::map<std::string, std::vector<std::int64_t>> runMinutes;
 };
 
 // Every minute from 12:00 to 12:09 runs the every-minute task exactly once,
 // wherever in 12:04 the save falls; the edited task runs from its next minute.
 TEST_P(SavingWhileRunning, NoMinuteTwiceNoneSkipped) {
-  system.PutFile(kPath, testing::ScheduleXml({{"every", "every.bat"}, {"later", "later.bat", "59"}}),
-                 EncodeDateTime({2024, 5, 1, 11, 0, 0, 0}));
-  manager.SetFileName(kPath);
-  std::map<std::string, std::vector<std::int64_t>> runMinutes;
-  system.launchResult = [&](const testing::Launch& launch) {
-    runMinutes[launch.file].push_back(WallMinuteOfMs(system.WallMs()));
-    return 42;
-  };
-  const std::int64_t noon = ToMilliseconds(EncodeDateTime({2024, 5, 1, 12, 0, 0, 0}));
-  system.SetNow(FromMilliseconds(noon));
-  manager.SetEnabled(true);
-  system.RunFor(4 * kMsPerMinute + GetParam().secondInMinute * kMsPerSecond);
+  RunUntilTheSave({{"every", "every.bat"}, {"later", "later.bat", "59"}});
 
   TTaskTexts later = manager.Tasks()[1]->Texts();
   later.minute = "*";
@@ -356,6 +362,28 @@ TEST_P(SavingWhileRunning, NoMinuteTwiceNoneSkipped) {
   EXPECT_EQ(everyMinute, runMinutes["every.bat"]);
   const std::vector<std::int64_t> afterSave(everyMinute.begin() + 5, everyMinute.end());
   EXPECT_EQ(afterSave, runMinutes["later.bat"]);
+  EXPECT_TRUE(system.shownErrors.empty());
+}
+
+// A save refused half-way brings the old list back, and the checks after it
+// ask that list: every task runs by its old fields, none by the refused ones.
+TEST_P(SavingWhileRunning, RefusedSaveRunsTheTasksAsTheyWere) {
+  RunUntilTheSave({{"every", "every.bat"}, {"later", "later.bat", "59"}, {"last", "last.bat", "*"}});
+
+  // Refused edits of both ways: one task to run, one never to run again.
+  for (const auto& [index, minute] : {std::pair<size_t, const char*>{1, "*"}, {0, "59"}}) {
+    TTaskTexts edited = manager.Tasks()[index]->Texts();
+    edited.minute = minute;
+    system.failReplaceAfterBytes = 40;
+    EXPECT_THROW(manager.SaveTaskEdit(TTaskEdit{TaskEditKind::ekChange, index, edited}), EInOutError);
+  }
+  system.RunUntil(system.MonotonicMs() + noon + 10 * kMsPerMinute - 1 - system.WallMs());
+
+  std::vector<std::int64_t> everyMinute;
+  for (std::int64_t minute = WallMinuteOfMs(noon); minute < WallMinuteOfMs(noon) + 10; ++minute) everyMinute.push_back(minute);
+  EXPECT_EQ(everyMinute, runMinutes["every.bat"]);
+  EXPECT_EQ(everyMinute, runMinutes["last.bat"]);
+  EXPECT_EQ(0u, runMinutes.count("later.bat"));
   EXPECT_TRUE(system.shownErrors.empty());
 }
 

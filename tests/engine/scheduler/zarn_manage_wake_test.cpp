@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/calendar/local_zone.h"
 #include "engine/date_time.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/wake_time.h"
@@ -125,10 +126,11 @@ TEST(WakeTime, AMinuteTheClockShowsTwiceIsItsPassStillAhead) {
   const std::int64_t wall = WallMinuteOf(2024, 10, 27, 2, 30);
   const std::int64_t first = UtcSeconds(2024, 10, 27, 0, 30);
   const std::int64_t second = UtcSeconds(2024, 10, 27, 1, 30);
-  EXPECT_EQ(first, UtcSecondsOfWallMinute(system, wall, 0));
-  EXPECT_EQ(second, UtcSecondsOfWallMinute(system, wall, first + 60));
-  EXPECT_EQ(second, UtcSecondsOfWallMinute(system, wall, second + 60)) << "both passed: the later";
-  EXPECT_EQ(UtcSeconds(2024, 7, 1, 10, 0), UtcSecondsOfWallMinute(system, WallMinuteOf(2024, 7, 1, 12, 0), 0));
+  LocalZone zone(system);
+  EXPECT_EQ(first, zone.UtcSecondsOf(wall, 0));
+  EXPECT_EQ(second, zone.UtcSecondsOf(wall, first + 60));
+  EXPECT_EQ(second, zone.UtcSecondsOf(wall, second + 60)) << "both passed: the later";
+  EXPECT_EQ(UtcSeconds(2024, 7, 1, 10, 0), zone.UtcSecondsOf(WallMinuteOf(2024, 7, 1, 12, 0), 0));
 }
 
 }  // namespace
