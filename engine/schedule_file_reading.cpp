@@ -142,17 +142,15 @@ void ScheduleReading::OnEndTag() {
   TCronTask& task = *FTasks.back();
   task.SetTexts(FPending);
   if (Debugging()) task.DumpSlots();
-  const TTaskTexts& read = FPending;
-  FManager.Logger("task:" + task.Name() + " loaded." + " command:" + read.command +
-                  " parameter:" + read.parameter + " defaultdir:" + read.defaultDir +
-                  " minute:" + read.minute + " hour:" + read.hour + " dayofmonth:" + read.dayOfMonth +
-                  " month:" + read.month + " dayofweek:" + read.dayOfWeek);
+  std::string line = "task:" + task.Name() + " loaded.";
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (info.inLoadLine) line += std::string(" ") + info.element + ":" + FPending.*info.member;
+  }
+  FManager.Logger(line);
   for (const MisreadField& misread : MisreadFields(task)) {
     FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
   }
-  if (IsLaunchShowMisread(read.show)) {
-    FManager.Logger("task:" + task.Name() + " " + DescribeLaunchShowMisread(read.show));
-  }
+  for (const std::string& misread : MisreadValues(FPending)) FManager.Logger("task:" + task.Name() + " " + misread);
 }
 
 void TZarnManage::ParseFile(const std::string& path) { ReadSchedule(path, nullptr); }

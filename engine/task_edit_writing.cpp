@@ -13,12 +13,6 @@
 namespace zarn {
 namespace {
 
-constexpr std::array<const char16_t*, kTaskValueCount> kValueLabels = {
-    u"タスク名", u"コマンド", u"パラメータ", u"実行ディレクトリ", u"分", u"時", u"日", u"月", u"曜日",
-    u"起動時の表示", u"スリープ解除"};
-// A value added to the task without its label would leave a null here.
-static_assert(std::ranges::none_of(kValueLabels, [](const char16_t* label) { return label == nullptr; }));
-
 const char* EncodingName(TScheduleEncoding encoding) {
   switch (encoding) {
     case seUtf8:
@@ -293,7 +287,7 @@ std::string TaskEditWriting::ContentMarkup(TScheduleEncoding encoding, TTaskValu
     const std::string format = FSystem.WideToAnsi(
         u"タスク「%s」の%sは、前後や続けての空白・タブ・改行と「]]>」を両方含むため、"
         u"そのままでは保存できません。");
-    const std::string label = FSystem.WideToAnsi(kValueLabels[value]);
+    const std::string label = FSystem.WideToAnsi(InfoOf(value).label);
     throw Exception(Format(format.c_str(), FEdit.texts.name.c_str(), label.c_str()));
   }
   return *markup;
@@ -311,7 +305,7 @@ void TaskEditWriting::CheckWritable(TScheduleEncoding encoding, TTaskValue value
   if (!character) return;
   const std::string format = FSystem.WideToAnsi(
       u"タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。");
-  const std::string label = FSystem.WideToAnsi(kValueLabels[value]);
+  const std::string label = FSystem.WideToAnsi(InfoOf(value).label);
   const std::string& name = FEdit.texts.name.empty() ? FEdit.texts.command : FEdit.texts.name;
   throw Exception(Format(format.c_str(), name.c_str(), label.c_str(), character->c_str(),
                          FPath.c_str(), EncodingName(encoding)));

@@ -14,12 +14,6 @@
 namespace zarn {
 namespace {
 
-bool SameTexts(const TTaskTexts& a, const TTaskTexts& b) {
-  return std::all_of(kTaskValues.begin(), kTaskValues.end(), [&](TTaskValue value) {
-    return TaskValueText(a, value) == TaskValueText(b, value);
-  });
-}
-
 const char* EditVerb(TaskEditKind kind) {
   switch (kind) {
     case TaskEditKind::ekAdd:
@@ -78,7 +72,7 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
              FLogDirText == kept.logDirText && FTasks.size() == expected.size() &&
              std::equal(expected.begin(), expected.end(), FTasks.begin(),
                         [](const TTaskTexts& texts, const auto& task) {
-                          return SameTexts(texts, task->Texts());
+                          return texts == task->Texts();
                         });
     } catch (const EInOutError&) {
       throw;  // the log, not the file: its own message says what failed
