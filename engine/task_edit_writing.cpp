@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/format.h"
 #include "engine/schedule_text_encoding.h"
+#include "engine/schedule_vocabulary.h"
 #include "engine/task_value_markup.h"
 #include "engine/text_utils.h"
 
@@ -130,7 +131,7 @@ void TaskEditWriting::Change(const TTaskLayout& task, const TTaskTexts& shown) {
     const std::string& text = TaskValueText(typed, value);
     if (text == TaskValueText(shown, value)) continue;
     TaskValueText(FFileTexts, value) = text;
-    if (value == tvName && FLayout.formatVersion != "1.0") {
+    if (value == tvName && !NamesTaskByChild(FLayout.formatVersion)) {
       if (!text.empty() || !task.nameText.empty()) WriteName(task, text);
       continue;
     }
@@ -148,8 +149,8 @@ void TaskEditWriting::WriteName(const TTaskLayout& task, const std::string& name
   CheckWritable(task.encoding, tvName, name);
   const std::string markup = AttributeValueMarkup(FSystem, task.encoding, name);
   if (!task.nameAttribute) {
-    const std::size_t afterElementName = task.startTag.start + 1 + std::string_view("task").size();
-    FSplices.push_back({afterElementName, afterElementName, " name=\"" + markup + "\""});
+    const std::size_t afterElementName = task.startTag.start + 1 + kTaskElement.size();
+    FSplices.push_back({afterElementName, afterElementName, " " + std::string(kNameAttribute) + "=\"" + markup + "\""});
     return;
   }
   const TXmlAttributeSpan& span = *task.nameAttribute;
@@ -241,11 +242,11 @@ void TaskEditWriting::Add() {
   const std::string childIndent = taskIndent + unit;
   const std::string& lineBreak = FLayout.lineBreak;
 
-  std::string element = "<task";
-  const bool nameAttribute = FLayout.formatVersion != "1.0";
+  std::string element = "<" + std::string(kTaskElement);
+  const bool nameAttribute = !NamesTaskByChild(FLayout.formatVersion);
   if (nameAttribute && !typed.name.empty()) {
     CheckWritable(encoding, tvName, typed.name);
-    element += " name=\"" + AttributeValueMarkup(FSystem, encoding, typed.name) + "\"";
+    element += " " + std::string(kNameAttribute) + "=\"" + AttributeValueMarkup(FSystem, encoding, typed.name) + "\"";
   }
   element += ">";
   for (const TTaskValue value : kTaskValues) {
@@ -255,7 +256,7 @@ void TaskEditWriting::Add() {
     if (value != tvCommand && text == TaskValueDefault(value)) continue;
     element += lineBreak + childIndent + ValueElement(encoding, value, text);
   }
-  element += lineBreak + taskIndent + "</task>";
+  element += lineBreak + taskIndent + "</" + std::string(kTaskElement) + ">";
 
   const std::size_t anchor =
       FLayout.tasks.empty() ? FLayout.rootStartTag.end : FLayout.tasks.back().element.end;

@@ -369,7 +369,7 @@ TEST_F(MainTaskDialogTest, EachLabelsMnemonicFocusesItsBox) {
 // How the launch shows the program is a choice (Alt+S): a new choice is
 // written into the task, and the file's own spelling stays while the choice
 // is left alone.
-TEST_F(MainTaskDialogTest, TheChoices[tvShow]IsWrittenOnlyWhenChanged) {
+TEST_F(MainTaskDialogTest, TheShowChoiceIsWrittenOnlyWhenChanged) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskEditItem);
   ASSERT_NE(nullptr, Dialog());
