@@ -148,7 +148,7 @@ void TZarnManage::WriteGatheredLines() {
 void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes) {
   // A log directory that cannot be written fails the reading that named it;
   // kept, it would fail every later reading at its first line.
-  const std::string logDirBefore = FLogDirText;
+  const std::string logDirBefore = FSchedule.header.logDirText;
   // The lines go to the log in blocks, or with the save that holds them.
   const bool ownBatch = !FLogBatch;
   if (ownBatch) FLogBatch.emplace(FSystem, false);
@@ -162,13 +162,13 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
     FLogBatch.reset();
   });
   ClearTasks();
-  FLastReading.reset();
-  FFormatVersion.clear();
+  FSchedule.reading.reset();
+  FSchedule.header.formatVersion.clear();
   ScheduleReading reading(*this, path, bytes);
   // The version and the encoding stand as far as the reading got.
   const ScopeExit takeHeader([this, &reading] {
-    FFormatVersion = reading.FormatVersion();
-    if (reading.DeclaredEncoding()) FEncoding = *reading.DeclaredEncoding();
+    FSchedule.header.formatVersion = reading.FormatVersion();
+    if (reading.DeclaredEncoding()) FSchedule.header.encoding = *reading.DeclaredEncoding();
   });
   try {
     reading.Run();
@@ -177,11 +177,11 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
     // Any failure, a handler's or the log's, discards every task read.
     RetireTasks(reading.Tasks());
     ClearTasks();
-    FLogDirText = logDirBefore;
+    FSchedule.header.logDirText = logDirBefore;
     throw;
   }
-  FTasks = std::move(reading.Tasks());
-  FLastReading = std::move(reading.Reading());
+  FSchedule.tasks = std::move(reading.Tasks());
+  FSchedule.reading = std::move(reading.Reading());
 }
 
 }  // namespace zarn

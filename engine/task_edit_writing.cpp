@@ -6,6 +6,7 @@
 
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/refusal.h"
 #include "engine/schedule_text_encoding.h"
 #include "engine/schedule_vocabulary.h"
 #include "engine/task_value_markup.h"
@@ -92,12 +93,11 @@ class TaskEditWriting {
   std::string ChildIndent(const TTaskLayout& task) const;
   std::string Apply(TByteRange& replaced) const;
   void CheckWritable(TScheduleEncoding encoding, TTaskValue value, const std::string& text);
-  [[noreturn]] void Refuse(const char16_t* format, const std::string& first) const;
 };
 
 TTaskEditResult TaskEditWriting::Run() {
   if (!FLayout.sound || FLayout.tasks.size() != FShown.size()) {
-    throw Exception(UnusualStructureMessage(FSystem, FPath));
+    Refuse(FSystem, kUnusualStructure, FPath);
   }
   TTaskEditResult result;
   if (FEdit.kind == TaskEditKind::ekAdd) {
@@ -105,7 +105,7 @@ TTaskEditResult TaskEditWriting::Run() {
     result.taskIndex = FShown.size();
   } else {
     if (FEdit.taskIndex >= FShown.size()) {
-      Refuse(u"編集するタスクが設定ファイル( %s )に見つかりません。設定ファイルを開き直してください。",
+      Refuse(FSystem, u"編集するタスクが設定ファイル( %s )に見つかりません。設定ファイルを開き直してください。",
              FPath);
     }
     const TTaskLayout& task = FLayout.tasks[FEdit.taskIndex];
@@ -157,7 +157,7 @@ void TaskEditWriting::WriteName(const TTaskLayout& task, const std::string& name
   // Both quotes are escaped, so the value fits either; an unquoted or
   // unclosed one is left alone.
   if (span.quote == 0 || span.valueEnd >= FDocument.size() || FDocument[span.valueEnd] != span.quote) {
-    throw Exception(UnusualStructureMessage(FSystem, FPath));
+    Refuse(FSystem, kUnusualStructure, FPath);
   }
   FSplices.push_back({span.valueStart, span.valueEnd, markup});
 }
@@ -165,7 +165,7 @@ void TaskEditWriting::WriteName(const TTaskLayout& task, const std::string& name
 void TaskEditWriting::WriteElementValue(const TTaskLayout& task, TTaskValue value,
                                         const std::string& text) {
   const TValueElement& slot = task.values[value];
-  if (!slot.Writable()) throw Exception(UnusualStructureMessage(FSystem, FPath));
+  if (!slot.Writable()) Refuse(FSystem, kUnusualStructure, FPath);
   const std::string markup = ContentMarkup(task.encoding, value, text);
   if (slot.emptyTag) {
     // "<minute/>" becomes "<minute>...</minute>", its attributes kept.
@@ -229,7 +229,7 @@ void TaskEditWriting::InsertLines(std::size_t anchor, std::size_t close,
 }
 
 void TaskEditWriting::Add() {
-  if (!FLayout.rootFound || FLayout.rootEmpty) throw Exception(UnusualStructureMessage(FSystem, FPath));
+  if (!FLayout.rootFound || FLayout.rootEmpty) Refuse(FSystem, kUnusualStructure, FPath);
   const TTaskTexts typed = AsWritten(FEdit.texts);
   FFileTexts = typed;
   const TScheduleEncoding encoding = FLayout.encodingForNewTask;
@@ -285,11 +285,10 @@ std::string TaskEditWriting::ContentMarkup(TScheduleEncoding encoding, TTaskValu
   const bool emptyReadsAsDefault = *TaskValueDefault(value) != '\0';
   const auto markup = ElementContentMarkup(FSystem, encoding, text, emptyReadsAsDefault);
   if (!markup) {
-    const std::string format = FSystem.WideToAnsi(
-        u"タスク「%s」の%sは、前後や続けての空白・タブ・改行と「]]>」を両方含むため、"
-        u"そのままでは保存できません。");
-    const std::string label = FSystem.WideToAnsi(InfoOf(value).label);
-    throw Exception(Format(format.c_str(), FEdit.texts.name.c_str(), label.c_str()));
+    Refuse(FSystem,
+           u"タスク「%s」の%sは、前後や続けての空白・タブ・改行と「]]>」を両方含むため、"
+           u"そのままでは保存できません。",
+           FEdit.texts.name, FSystem.WideToAnsi(InfoOf(value).label));
   }
   return *markup;
 }
@@ -304,12 +303,9 @@ void TaskEditWriting::CheckWritable(TScheduleEncoding encoding, TTaskValue value
                                     const std::string& text) {
   const auto character = UnwritableCharacter(FSystem, encoding, text);
   if (!character) return;
-  const std::string format = FSystem.WideToAnsi(
-      u"タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。");
-  const std::string label = FSystem.WideToAnsi(InfoOf(value).label);
   const std::string& name = FEdit.texts.name.empty() ? FEdit.texts.command : FEdit.texts.name;
-  throw Exception(Format(format.c_str(), name.c_str(), label.c_str(), character->c_str(),
-                         FPath.c_str(), EncodingName(encoding)));
+  Refuse(FSystem, u"タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。", name,
+         FSystem.WideToAnsi(InfoOf(value).label), *character, FPath, EncodingName(encoding));
 }
 
 // What one level of indentation is in this file: what a task's children have
@@ -359,10 +355,6 @@ std::string TaskEditWriting::Apply(TByteRange& replaced) const {
   return out;
 }
 
-void TaskEditWriting::Refuse(const char16_t* format, const std::string& first) const {
-  throw Exception(Format(FSystem.WideToAnsi(format).c_str(), first.c_str()));
-}
-
 }  // namespace
 
 TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const std::string& document,
@@ -378,10 +370,7 @@ TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const st
 }
 
 std::string UnusualStructureMessage(ISystem& system, const std::string& path) {
-  const std::string format = system.WideToAnsi(
-      u"設定ファイル( %s )は構造が通常と異なるため、ここでは安全に保存できません。"
-      u"「設定編集」でテキスト エディタから編集してください。");
-  return Format(format.c_str(), path.c_str());
+  return Format(system.WideToAnsi(kUnusualStructure).c_str(), path.c_str());
 }
 
 }  // namespace zarn

@@ -34,7 +34,6 @@ std::uint32_t EventIdFor(TDateTime moment) {
 }  // namespace
 
 TZarnManage::TZarnManage(ISystem& system) : FSystem(system) {
-  FEncoding = "UTF-8";
   FLogLevel = llInfo;
   FEventLog = FSystem.CreateEventLogWriter();
   if (!FEventLog) FWriteToEventLog = false;
@@ -64,7 +63,7 @@ void TZarnManage::FreeRequested() noexcept {
 void TZarnManage::BecameIdle() noexcept { FRetiredTasks.clear(); }
 
 std::string TZarnManage::LogDirPath() {
-  std::string directory = FLogDirText;
+  std::string directory = FSchedule.header.logDirText;
   if (directory.empty()) {
     directory = FSystem.AppDir() + "log\\";
   } else if (!EndsWithBackslash(FSystem, directory)) {
@@ -96,9 +95,9 @@ void TZarnManage::Logger(const std::string& message) {
     LogBatch& batch = *FLogBatch;
     const TDateTime now = FSystem.Now();
     const std::int64_t second = FloorDiv(ToMilliseconds(now), kMsPerSecond);
-    if (second != batch.second || batch.logDirText != FLogDirText) {
+    if (second != batch.second || batch.logDirText != FSchedule.header.logDirText) {
       batch.second = second;
-      batch.logDirText = FLogDirText;
+      batch.logDirText = FSchedule.header.logDirText;
       batch.stamp = FSystem.DateTimeText(now);
       batch.directory = LogDirPath();
       batch.path = batch.directory + FormatIsoDate(now) + ".log";
@@ -121,8 +120,8 @@ void TZarnManage::WriteHeldBatch(LogBatch& batch) {
 }
 
 void TZarnManage::ClearTasks() {
-  RetireTasks(FTasks);
-  FLastTask = nullptr;
+  RetireTasks(FSchedule.tasks);
+  FSchedule.lastTask = nullptr;
   ++FTasksGeneration;
 }
 
@@ -138,11 +137,11 @@ void TZarnManage::ExecuteByHand(TCronTask& task) {
   const BusyScope busy(*this);
   const std::uint64_t listed = FTasksGeneration;
   task.Execute();
-  if (FTasksGeneration == listed) FLastTask = &task;
+  if (FTasksGeneration == listed) FSchedule.lastTask = &task;
 }
 
 std::string TZarnManage::GetLastResultText() const {
-  return FLastTask ? FLastTask->GetResultText() : std::string();
+  return FSchedule.lastTask ? FSchedule.lastTask->GetResultText() : std::string();
 }
 
 void TZarnManage::TellOwner(std::uint32_t message) {

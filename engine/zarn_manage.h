@@ -67,6 +67,23 @@ class TZarnManage : public IdleFreeable {
     // Where its tasks stand in the bytes.
     std::shared_ptr<const TScheduleLayout> layout;
   };
+  // What the root and the declaration of the file read last said.
+  struct ScheduleHeader {
+    std::string formatVersion;
+    // The encoding the last declaration read declared, as written.
+    std::string encoding = "UTF-8";
+    std::string logDirText;
+    bool operator==(const ScheduleHeader&) const = default;
+  };
+  // What a reading makes of the schedule file, set aside and put back as one.
+  struct Schedule {
+    TaskList tasks;
+    // The task run last, one of tasks, or none.
+    TCronTask* lastTask = nullptr;
+    // The file as the last reading that went through read it.
+    std::optional<Reading> reading;
+    ScheduleHeader header;
+  };
 
   explicit TZarnManage(ISystem& system);
 
@@ -82,16 +99,16 @@ class TZarnManage : public IdleFreeable {
   std::string LogFileName();
   // The resolved log directory, with a trailing backslash; creates it.
   std::string LogDir();
-  void SetLogDir(const std::string& text) { FLogDirText = text; }
-  const std::string& LogDirText() const { return FLogDirText; }
-  const std::string& Encoding() const { return FEncoding; }
+  void SetLogDir(const std::string& text) { FSchedule.header.logDirText = text; }
+  const std::string& LogDirText() const { return FSchedule.header.logDirText; }
+  const std::string& Encoding() const { return FSchedule.header.encoding; }
   TLogLevel LogLevel() const { return FLogLevel; }
   void SetLogLevel(TLogLevel level) { FLogLevel = level; }
   bool WriteToEventLog() const { return FWriteToEventLog; }
   void SetWriteToEventLog(bool value) { FWriteToEventLog = value; }
   IEventLogWriter* EventLog() const { return FEventLog.get(); }
-  const std::string& FormatVersion() const { return FFormatVersion; }
-  const TaskList& Tasks() const { return FTasks; }
+  const std::string& FormatVersion() const { return FSchedule.header.formatVersion; }
+  const TaskList& Tasks() const { return FSchedule.tasks; }
   bool Aligning() const { return FAligning; }
   const ITimer& Timer() const { return *FTimer; }
 
@@ -104,7 +121,7 @@ class TZarnManage : public IdleFreeable {
   void CheckTasks();
   void ClearTasks();
   void ParseFile(const std::string& path);
-  TCronTask* GetLastTask() const { return FLastTask; }
+  TCronTask* GetLastTask() const { return FSchedule.lastTask; }
   // Runs a listed task by hand and makes it the last task run, unless a
   // reading in the launch's message loop replaced the list meanwhile.
   void ExecuteByHand(TCronTask& task);
@@ -147,13 +164,9 @@ class TZarnManage : public IdleFreeable {
   bool FAligning = false;
   std::unique_ptr<ITimer> FTimer;
   TLogLevel FLogLevel = llInfo;
-  std::string FFormatVersion;
   std::string FFileName;
-  std::string FLogDirText;
-  std::string FEncoding;
   TDateTime FFileTimeStamp = 0;
   std::unique_ptr<IEventLogWriter> FEventLog;
-  TCronTask* FLastTask = nullptr;
   bool FWriteToEventLog = false;
   // Gathers the log lines while a reading runs, with the stamp and the file
   // of the second they were made in: a reading logs a line per task.
@@ -169,7 +182,8 @@ class TZarnManage : public IdleFreeable {
     std::string path;
   };
   std::optional<LogBatch> FLogBatch;
-  TaskList FTasks;
+  // What the last reading made of the schedule file.
+  Schedule FSchedule;
 
   std::uint64_t FTasksGeneration = 0;
   std::optional<std::int64_t> FLastCheckedMinute;
@@ -189,8 +203,6 @@ class TZarnManage : public IdleFreeable {
   bool FWakeRefusalLogged = false;
   std::unique_ptr<LocalZone> FZone;
 
-  // The file of the last reading that went through, as it was read.
-  std::optional<Reading> FLastReading;
 
   // The log folder with its backslash, not yet made.
   std::string LogDirPath();
@@ -210,6 +222,15 @@ class TZarnManage : public IdleFreeable {
   void CancelWakeTimer() noexcept;
   void LogQuietly(const std::string& message) noexcept;
   std::int64_t WallMs();
+  // zarn_manage_saving.cpp: a save in steps. Refuses a save while a check
+  // runs or when the file is no longer the bytes the last reading kept.
+  void CheckSavable(const std::string& path);
+  // Reads the new bytes as a reload reads them; refuses them unless they
+  // give the expected tasks under the same header.
+  void ReadBack(const std::string& path, const std::string& bytes, const std::vector<TTaskTexts>& expected,
+                const ScheduleHeader& header);
+  // Swaps the new bytes into the file, the old ones kept as its backup.
+  void CommitFile(const std::string& path, const std::string& bytes);
   std::vector<TTaskTexts> ExpectedAfterEdit(const TTaskEditResult& result,
                                             const std::vector<TTaskTexts>& shown,
                                             const TTaskEdit& edit);

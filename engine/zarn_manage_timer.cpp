@@ -226,12 +226,12 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
     values.push_back(FieldValuesAt(PastMinuteMoment(minute)));
   }
   values.push_back(FieldValuesAt(moment));
-  const size_t count = FTasks.size();
+  const size_t count = FSchedule.tasks.size();
   const std::uint64_t generation = FTasksGeneration;
   for (size_t i = 0; i < count; ++i) {
     // A reading, a stop or a close in a launch's message loop ends the check.
     if (generation != FTasksGeneration || CheckEnded(run)) return;
-    TCronTask* task = FTasks[i].get();
+    TCronTask* task = FSchedule.tasks[i].get();
     std::int64_t from = first;
     if (!task->FollowsTheClock() && checkedBefore) from = std::max(first, *checkedBefore + 1);
     if (from > last) continue;
@@ -245,7 +245,7 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
       }
     }
     if (task->IsDue(*askAt)) {
-      FLastTask = task;
+      FSchedule.lastTask = task;
       const std::int32_t runs = task->RunCount();
       task->Execute();
       // A launch that raised instead counted no run.

@@ -11,7 +11,7 @@ namespace zarn {
 
 void TZarnManage::AimWakeTimer() {
   std::vector<const TCronTask*> waking;
-  for (const auto& task : FTasks) {
+  for (const auto& task : FSchedule.tasks) {
     if (task->Wakes()) waking.push_back(task.get());
   }
   if (!Enabled() || waking.empty()) {
