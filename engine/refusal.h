@@ -17,7 +17,11 @@ inline const char* CText(const char* text) { return text; }
 // format in the ANSI code page, its %s taking the texts (ANSI) in order.
 template <typename... Texts>
 [[noreturn]] void Refuse(ISystem& system, const char16_t* format, const Texts&... texts) {
-  throw Exception(Format(system.WideToAnsi(format).c_str(), refusal_detail::CText(texts)...));
+  if constexpr (sizeof...(texts) == 0) {
+    throw Exception(system.WideToAnsi(format));
+  } else {
+    throw Exception(Format(system.WideToAnsi(format).c_str(), refusal_detail::CText(texts)...));
+  }
 }
 
 }  // namespace zarn

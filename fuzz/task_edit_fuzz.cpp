@@ -39,11 +39,6 @@ std::vector<TTaskTexts> TextsOf(const TZarnManage& manager) {
   return texts;
 }
 
-bool Same(const TTaskTexts& a, const TTaskTexts& b) {
-  return std::all_of(kTaskValues.begin(), kTaskValues.end(),
-                     [&](TTaskValue v) { return TaskValueText(a, v) == TaskValueText(b, v); });
-}
-
 // The stretch an edit may touch: the task element (with its line for a
 // delete), or the line after the place a new task goes.
 TByteRange AllowedStretch(zarn::testing::FakeSystem& system, const std::string& document,
@@ -131,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (kind == TaskEditKind::ekChange && i == *edited) continue;
-    Require(Same(before[i], after[i]));
+    Require(before[i] == after[i]);
   }
   const TTaskTexts& task = after[*edited];
   const std::string& shown = TaskValueText(task, value);
