@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(system.files.count(kBackup) == 0);
     const std::vector<TTaskTexts> after = TextsOf(manager);
     Require(after.size() == before.size() &&
-            std::equal(after.begin(), after.end(), before.begin(), Same));
+            std::equal(after.begin(), after.end(), before.begin()));
     return 0;
   }
   const std::string& saved = system.files[kPath];
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kind == TaskEditKind::ekDelete) {
     Require(!edited.has_value());
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(edit.taskIndex));
-    Require(after.size() == others.size() && std::equal(after.begin(), after.end(), others.begin(), Same));
+    Require(after.size() == others.size() && std::equal(after.begin(), after.end(), others.begin()));
     return 0;
   }
   Require(edited.has_value());
