@@ -25,8 +25,9 @@ namespace zarn {
 // The dialog that adds a task or changes one: a row for each of the task's
 // values that kTaskValueInfo gives a control (a text box or a drop-down of
 // its choices), in the table's order, the five schedule fields side by side
-// under them, and below them, while the user types the five fields, the schedule in words, its next runs on the local
-// clock (or why it never runs) and every field that reads as something else.
+// under them, and below them, while the user types the five fields, the
+// schedule in words, its next runs on the local clock (or why it never
+// runs) and every field that reads as something else.
 // OK refuses an empty command and a character the ANSI code page cannot
 // hold, naming the box and focusing it; then OnSave gets the texts, and the
 // dialog closes unless it raised. Cancel, Esc and the close box change
