@@ -29,6 +29,14 @@ const char* EncodingName(TScheduleEncoding encoding) {
   return "ANSI";
 }
 
+// ' name="markup"', the task's name attribute with its value's markup.
+std::string NameAttributeMarkup(const std::string& markup) {
+  // Appended: GCC 12 takes a chain of + here for an overlap.
+  std::string attribute = " ";
+  attribute.append(kNameAttribute).append("=\"").append(markup).append("\"");
+  return attribute;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The dialog's texts as the file should give them: the task keeps its five
@@ -150,7 +158,7 @@ void TaskEditWriting::WriteName(const TTaskLayout& task, const std::string& name
   const std::string markup = AttributeValueMarkup(FSystem, task.encoding, name);
   if (!task.nameAttribute) {
     const std::size_t afterElementName = task.startTag.start + 1 + kTaskElement.size();
-    FSplices.push_back({afterElementName, afterElementName, " " + std::string(kNameAttribute) + "=\"" + markup + "\""});
+    FSplices.push_back({afterElementName, afterElementName, NameAttributeMarkup(markup)});
     return;
   }
   const TXmlAttributeSpan& span = *task.nameAttribute;
@@ -242,11 +250,12 @@ void TaskEditWriting::Add() {
   const std::string childIndent = taskIndent + unit;
   const std::string& lineBreak = FLayout.lineBreak;
 
-  std::string element = "<" + std::string(kTaskElement);
+  std::string element = "<";
+  element.append(kTaskElement);
   const bool nameAttribute = !NamesTaskByChild(FLayout.formatVersion);
   if (nameAttribute && !typed.name.empty()) {
     CheckWritable(encoding, tvName, typed.name);
-    element += " " + std::string(kNameAttribute) + "=\"" + AttributeValueMarkup(FSystem, encoding, typed.name) + "\"";
+    element += NameAttributeMarkup(AttributeValueMarkup(FSystem, encoding, typed.name));
   }
   element += ">";
   for (const TTaskValue value : kTaskValues) {
@@ -256,7 +265,8 @@ void TaskEditWriting::Add() {
     if (value != tvCommand && text == TaskValueDefault(value)) continue;
     element += lineBreak + childIndent + ValueElement(encoding, value, text);
   }
-  element += lineBreak + taskIndent + "</" + std::string(kTaskElement) + ">";
+  element += lineBreak + taskIndent + "</";
+  element.append(kTaskElement).append(">");
 
   const std::size_t anchor =
       FLayout.tasks.empty() ? FLayout.rootStartTag.end : FLayout.tasks.back().element.end;
