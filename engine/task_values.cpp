@@ -1,71 +1,75 @@
 #include "engine/task_values.h"
 
-#include <algorithm>
+#include "engine/schedule_vocabulary.h"
+#include "engine/text_utils.h"
 
 namespace zarn {
-namespace {
 
-constexpr std::array<const char*, kTaskValueCount> kElements = {
-    "name",       "command", "parameter", "defaultdir", "minute",
-    "hour",       "dayofmonth", "month", "dayofweek", "show",
-    "wake"};
-static_assert(std::ranges::none_of(kElements, [](const char* element) { return element == nullptr; }));
+std::string& TTaskTexts::Field(ScheduleField field) {
+  return this->*kTaskValueInfo[tvMinute + static_cast<std::size_t>(field)].member;
+}
 
-}  // namespace
+const std::string& TTaskTexts::Field(ScheduleField field) const {
+  return const_cast<TTaskTexts&>(*this).Field(field);
+}
 
-const char* TaskValueElement(TTaskValue value) { return kElements[value]; }
+const char* TaskValueElement(TTaskValue value) { return InfoOf(value).element; }
 
-std::optional<TTaskValue> TaskValueOfElement(std::string_view element,
-                                             std::string_view formatVersion) {
-  for (const TTaskValue value : kTaskValues) {
-    if (element != kElements[value]) continue;
-    if (value == tvName && formatVersion != "1.0") return std::nullopt;
-    return value;
+std::optional<TTaskValue> TaskValueOfElement(std::string_view element, std::string_view formatVersion) {
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (element != info.element) continue;
+    if (info.value == tvName && !NamesTaskByChild(formatVersion)) return std::nullopt;
+    return info.value;
   }
   return std::nullopt;
 }
 
-const char* TaskValueDefault(TTaskValue value) { return IsScheduleField(value) ? "*" : ""; }
+const char* TaskValueDefault(TTaskValue value) { return InfoOf(value).defaultText; }
 
-bool IsScheduleField(TTaskValue value) { return value >= tvMinute && value <= tvDayOfWeek; }
+bool IsScheduleField(TTaskValue value) { return InfoOf(value).field.has_value(); }
 
-std::string& TaskValueText(TTaskTexts& texts, TTaskValue value) {
-  switch (value) {
-    case tvName:
-      return texts.name;
-    case tvCommand:
-      return texts.command;
-    case tvParameter:
-      return texts.parameter;
-    case tvDefaultDir:
-      return texts.defaultDir;
-    case tvMinute:
-      return texts.minute;
-    case tvHour:
-      return texts.hour;
-    case tvDayOfMonth:
-      return texts.dayOfMonth;
-    case tvMonth:
-      return texts.month;
-    case tvDayOfWeek:
-      return texts.dayOfWeek;
-    case tvShow:
-      return texts.show;
-    case tvWake:
-      break;
-  }
-  return texts.wake;
-}
+std::string& TaskValueText(TTaskTexts& texts, TTaskValue value) { return texts.*InfoOf(value).member; }
 
 const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value) {
-  return TaskValueText(const_cast<TTaskTexts&>(texts), value);
+  return texts.*InfoOf(value).member;
 }
 
 TTaskTexts DefaultTaskTexts() {
   TTaskTexts texts;
   // Appended: GCC 12 takes an assignment of the literal here for an overlap.
-  for (const TTaskValue value : kTaskValues) TaskValueText(texts, value).append(TaskValueDefault(value));
+  for (const TaskValueInfo& info : kTaskValueInfo) (texts.*info.member).append(info.defaultText);
   return texts;
+}
+
+std::optional<std::size_t> NamedChoice(const TaskValueInfo& info, std::string_view text) {
+  const std::string word = AsciiUpperCase(Trim(text));
+  for (std::size_t i = 0; i < info.choices.size(); ++i) {
+    if (word == AsciiUpperCase(info.choices[i].word)) return i;
+  }
+  return std::nullopt;
+}
+
+std::size_t ChoiceOf(const TaskValueInfo& info, std::string_view text) { return NamedChoice(info, text).value_or(0); }
+
+std::optional<std::string> MisreadChoice(const TaskValueInfo& info, std::string_view text) {
+  if (Trim(text).empty() || NamedChoice(info, text)) return std::nullopt;
+  // show "big" is read as "normal" (not normal, minimized or hidden)
+  std::string named;
+  for (std::size_t i = 0; i < info.choices.size(); ++i) {
+    if (i > 0) named += i + 1 == info.choices.size() ? " or " : ", ";
+    named += info.choices[i].word;
+  }
+  return std::string(info.element) + " \"" + std::string(text) + "\" is read as \"" + info.choices[0].word +
+         "\" (not " + named + ")";
+}
+
+std::vector<std::string> MisreadValues(const TTaskTexts& texts) {
+  std::vector<std::string> notes;
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (!info.misread) continue;
+    if (auto note = info.misread(info, texts.*info.member)) notes.push_back(std::move(*note));
+  }
+  return notes;
 }
 
 }  // namespace zarn

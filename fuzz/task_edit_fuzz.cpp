@@ -39,11 +39,6 @@ std::vector<TTaskTexts> TextsOf(const TZarnManage& manager) {
   return texts;
 }
 
-bool Same(const TTaskTexts& a, const TTaskTexts& b) {
-  return std::all_of(kTaskValues.begin(), kTaskValues.end(),
-                     [&](TTaskValue v) { return TaskValueText(a, v) == TaskValueText(b, v); });
-}
-
 // The stretch an edit may touch: the task element (with its line for a
 // delete), or the line after the place a new task goes.
 TByteRange AllowedStretch(zarn::testing::FakeSystem& system, const std::string& document,
@@ -100,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(system.files.count(kBackup) == 0);
     const std::vector<TTaskTexts> after = TextsOf(manager);
     Require(after.size() == before.size() &&
-            std::equal(after.begin(), after.end(), before.begin(), Same));
+            std::equal(after.begin(), after.end(), before.begin()));
     return 0;
   }
   const std::string& saved = system.files[kPath];
@@ -120,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kind == TaskEditKind::ekDelete) {
     Require(!edited.has_value());
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(edit.taskIndex));
-    Require(after.size() == others.size() && std::equal(after.begin(), after.end(), others.begin(), Same));
+    Require(after.size() == others.size() && std::equal(after.begin(), after.end(), others.begin()));
     return 0;
   }
   Require(edited.has_value());
@@ -131,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (kind == TaskEditKind::ekChange && i == *edited) continue;
-    Require(Same(before[i], after[i]));
+    Require(before[i] == after[i]);
   }
   const TTaskTexts& task = after[*edited];
   const std::string& shown = TaskValueText(task, value);

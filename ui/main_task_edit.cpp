@@ -27,7 +27,7 @@ std::size_t TMainForm::CurrentIndex(const TTaskChoice& choice) const {
   const TZarnManage::TaskList& tasks = FManager->Tasks();
   // The scheduler reads a changed file by itself while a dialog or a box is open.
   if (choice.generation != FManager->TasksGeneration() &&
-      (choice.index >= tasks.size() || !SameTaskTexts(tasks[choice.index]->Texts(), choice.texts))) {
+      (choice.index >= tasks.size() || tasks[choice.index]->Texts() != choice.texts)) {
     throw Exception(Format(WideToAnsi(L"設定ファイルが読み直され、ﾀｽｸ[%s]は見つかりませんでした。"
                                       L"ﾀｽｸを選び直してください。")
                                .c_str(),
@@ -66,7 +66,7 @@ void TMainForm::ActionTaskDeleteExecute() {
 void TMainForm::OpenTaskDialog(TaskEditKind kind, const TTaskChoice& choice) {
   TaskDialog = MakeIdlePtr<TTaskDialog>(FSystem);
   TaskDialog->OnSave = [this, kind, choice](const TTaskTexts& texts) { SaveTaskEdit(kind, choice, texts); };
-  TaskDialog->Show(Handle(), kind == TaskEditKind::ekAdd ? tdAdd : tdEdit, choice.texts);
+  TaskDialog->Show(Handle(), kind, choice.texts);
 }
 
 void TMainForm::SaveTaskEdit(TaskEditKind kind, const TTaskChoice& choice, const TTaskTexts& texts) {

@@ -13,13 +13,6 @@ namespace zarn {
 
 namespace {
 
-// The task's texts in the order of the boxes.
-constexpr std::string TTaskTexts::* kTexts[TTaskDialog::tfFieldCount] = {
-    &TTaskTexts::name,   &TTaskTexts::command,    &TTaskTexts::parameter,
-    &TTaskTexts::defaultDir, &TTaskTexts::minute, &TTaskTexts::hour,
-    &TTaskTexts::dayOfMonth, &TTaskTexts::month,  &TTaskTexts::dayOfWeek,
-};
-
 constexpr std::size_t kPreviewRuns = 5;
 constexpr COLORREF kWarningColor = RGB(192, 0, 0);
 
@@ -56,11 +49,7 @@ std::size_t CharacterNumber(std::wstring_view text, std::size_t at) {
 
 }  // namespace
 
-bool SameTaskTexts(const TTaskTexts& a, const TTaskTexts& b) {
-  return std::all_of(kTaskValues.begin(), kTaskValues.end(), [&](TTaskValue value) {
-    return TaskValueText(a, value) == TaskValueText(b, value);
-  });
-}
+std::wstring TaskValueLabel(TTaskValue value) { return Wide(InfoOf(value).label); }
 
 TTaskDialog::TTaskDialog(ISystem& system, int dpi)
     : FSystem(system), FDpi(dpi > 0 ? dpi : TForm::ScreenDpi()), FZone(std::make_unique<LocalZone>(system)) {}
@@ -70,14 +59,14 @@ TTaskDialog::~TTaskDialog() {
   if (Handle()) EndModal();
 }
 
-void TTaskDialog::Show(HWND owner, TTaskDialogMode mode, const TTaskTexts& texts) {
-  FMode = mode;
+void TTaskDialog::Show(HWND owner, TaskEditKind kind, const TTaskTexts& texts) {
+  FKind = kind;
   FInitialTexts = texts;
   TCreateArgs args;
   args.parent = owner;
   args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   args.exStyle = WS_EX_DLGMODALFRAME;
-  args.text = mode == tdAdd ? L"ﾀｽｸの追加" : L"ﾀｽｸの編集";
+  args.text = kind == TaskEditKind::ekAdd ? L"ﾀｽｸの追加" : L"ﾀｽｸの編集";
   RECT frame{0, 0, Scaled(kDesignClientWidth), Scaled(kDesignClientHeight)};
   AdjustWindowRectEx(&frame, args.style, FALSE, args.exStyle);
   args.width = frame.right - frame.left;
@@ -93,27 +82,34 @@ void TTaskDialog::Show(HWND owner, TTaskDialogMode mode, const TTaskTexts& texts
   args.y = std::max(work.top, std::min<LONG>((over.top + over.bottom - args.height) / 2, work.bottom - args.height));
   CreateForm(args, false);
   ShowModal(owner);
-  SetFocus(Fields[tfName].Handle());
-  SendMessageW(Fields[tfName].Handle(), EM_SETSEL, 0, -1);
+  SetFocus(Fields[tvName].Handle());
+  SendMessageW(Fields[tvName].Handle(), EM_SETSEL, 0, -1);
 }
 
 void TTaskDialog::FormCreate() {
   SetFont(L"ＭＳ Ｐゴシック", 12, SHIFTJIS_CHARSET, FDpi);
   CreateControls();
-  for (int field = tfName; field < tfFieldCount; ++field) {
-    Fields[field].SetText(AnsiToWide(FInitialTexts.*kTexts[field]));
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    const std::string& text = FInitialTexts.*info.member;
+    switch (info.control) {
+      case TValueControl::vcTextBox:
+        Fields[info.value].SetText(AnsiToWide(text));
+        break;
+      case TValueControl::vcChoice:
+        Choices[info.value].SetItemIndex(static_cast<int>(ChoiceOf(info, text)));
+        break;
+      case TValueControl::vcNone:
+        break;
+    }
+    if (info.field) Fields[info.value].OnChange = [this](TEditBox&) { UpdatePreview(); };
+    if (info.browse != TValueBrowse::vbNone) {
+      BrowseButtons[info.value].OnClick = [this, value = info.value](TPushButton&) { BrowseClick(value); };
+    }
   }
-  ShowChoice.SetItemIndex(static_cast<int>(ReadLaunchShow(FInitialTexts.show)));
-  for (int field = tfMinute; field <= tfDayOfWeek; ++field) {
-    Fields[field].OnChange = [this](TEditBox&) { UpdatePreview(); };
-  }
-  CommandBrowseButton.OnClick = [this](TPushButton&) { CommandBrowseClick(); };
-  DirectoryBrowseButton.OnClick = [this](TPushButton&) { DirectoryBrowseClick(); };
   OkButton.OnClick = [this](TPushButton&) { OkClick(); };
   CancelButton.OnClick = [this](TPushButton&) { CancelClick(); };
   CommandDialog.Filter = L"ﾌﾟﾛｸﾞﾗﾑ(*.exe;*.com;*.bat;*.cmd)|*.exe;*.com;*.bat;*.cmd|全てのﾌｧｲﾙ(*.*)|*.*";
   CommandDialog.Options = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  DirectoryDialog.Title = L"実行ディレクトリを選んでください。";
   UpdatePreview();
 }
 
@@ -136,12 +132,16 @@ void TTaskDialog::FreeRequested() noexcept {
 }
 
 TTaskTexts TTaskDialog::TypedTexts() const {
-  // What has no box here stays as the task has it.
+  // What has no control here stays as the task has it.
   TTaskTexts texts = FInitialTexts;
-  for (int field = tfName; field < tfFieldCount; ++field) texts.*kTexts[field] = WideToAnsi(Fields[field].Text());
-  // The file's own spelling stays unless another choice was made.
-  const auto chosen = static_cast<TLaunchShow>(ShowChoice.ItemIndex());
-  if (ShowChoice.ItemIndex() >= 0 && chosen != ReadLaunchShow(texts.show)) texts.show = LaunchShowWord(chosen);
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    std::string& text = texts.*info.member;
+    if (info.control == TValueControl::vcTextBox) text = WideToAnsi(Fields[info.value].Text());
+    if (info.control != TValueControl::vcChoice) continue;
+    // The file's own spelling stays unless another choice was made.
+    const int chosen = Choices[info.value].ItemIndex();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) != ChoiceOf(info, text)) text = info.choices[chosen].word;
+  }
   return texts;
 }
 
@@ -162,17 +162,18 @@ void TTaskDialog::UpdatePreview() {
 }
 
 TTaskDialog::TRefusal TTaskDialog::CheckTexts() const {
-  if (Fields[tfCommand].Text().find_first_not_of(L" \t") == std::wstring::npos) {
-    return {L"コマンドを入力してください。", tfCommand};
+  if (Fields[tvCommand].Text().find_first_not_of(L" \t") == std::wstring::npos) {
+    return {L"コマンドを入力してください。", tvCommand};
   }
-  for (int field = tfName; field < tfFieldCount; ++field) {
-    const std::wstring text = Fields[field].Text();
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (info.control != TValueControl::vcTextBox) continue;
+    const std::wstring text = Fields[info.value].Text();
     const std::optional<std::size_t> at = FirstCharNotInAnsi(text);
     if (!at) continue;
-    return {TaskFieldName(static_cast<TField>(field)) + L"の" + std::to_wstring(CharacterNumber(text, *at)) +
-                L"文字目（" + CodePointText(text, *at) +
+    return {TaskValueLabel(info.value) + L"の" + std::to_wstring(CharacterNumber(text, *at)) + L"文字目（" +
+                CodePointText(text, *at) +
                 L"）は、このシステムの文字コードにない文字です。このままでは保存も実行もできません。",
-            static_cast<TField>(field)};
+            info.value};
   }
   return {};
 }
@@ -182,7 +183,7 @@ void TTaskDialog::OkClick() {
   if (const TRefusal refusal = CheckTexts(); !refusal.message.empty()) {
     ShowErrorBox(WideToAnsi(refusal.message));
     if (FreePending() || !Handle()) return;
-    const HWND box = Fields[refusal.field].Handle();
+    const HWND box = Fields[refusal.value].Handle();
     SetFocus(box);
     SendMessageW(box, EM_SETSEL, 0, -1);
     return;
@@ -190,7 +191,7 @@ void TTaskDialog::OkClick() {
   const TTaskTexts texts = TypedTexts();
   // An edit that changed nothing writes nothing: a reading would start the
   // task's counts afresh.
-  if (FMode == tdEdit && SameTaskTexts(texts, FInitialTexts)) {
+  if (FKind == TaskEditKind::ekChange && texts == FInitialTexts) {
     EndModal();
     return;
   }
@@ -205,19 +206,19 @@ void TTaskDialog::OkClick() {
 
 void TTaskDialog::CancelClick() { EndModal(); }
 
-void TTaskDialog::CommandBrowseClick() {
+void TTaskDialog::BrowseClick(TTaskValue value) {
   const BusyScope busy(*this);
-  if (!CommandDialog.Execute(Handle()) || FreePending()) return;
-  Fields[tfCommand].SetText(CommandDialog.WideFileName());
-  SetFocus(Fields[tfCommand].Handle());
-}
-
-void TTaskDialog::DirectoryBrowseClick() {
-  const BusyScope busy(*this);
-  DirectoryDialog.Folder = Fields[tfDefaultDir].Text();
-  if (!DirectoryDialog.Execute(Handle()) || FreePending()) return;
-  Fields[tfDefaultDir].SetText(DirectoryDialog.Folder);
-  SetFocus(Fields[tfDefaultDir].Handle());
+  TEditBox& box = Fields[value];
+  if (InfoOf(value).browse == TValueBrowse::vbFile) {
+    if (!CommandDialog.Execute(Handle()) || FreePending()) return;
+    box.SetText(CommandDialog.WideFileName());
+  } else {
+    DirectoryDialog.Title = TaskValueLabel(value) + L"を選んでください。";
+    DirectoryDialog.Folder = box.Text();
+    if (!DirectoryDialog.Execute(Handle()) || FreePending()) return;
+    box.SetText(DirectoryDialog.Folder);
+  }
+  SetFocus(box.Handle());
 }
 
 }  // namespace zarn

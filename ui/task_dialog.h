@@ -9,8 +9,10 @@
 
 #include "base/free_when_idle.h"
 #include "engine/calendar/local_zone.h"
+#include "engine/saving/task_edit.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/system.h"
+#include "engine/task_values.h"
 #include "ui/framework/combo_box.h"
 #include "ui/framework/edit_box.h"
 #include "ui/framework/folder_dialog.h"
@@ -21,13 +23,12 @@
 
 namespace zarn {
 
-enum TTaskDialogMode : std::uint8_t { tdAdd, tdEdit };
-
-// The dialog that adds a task or changes one: a box for each of the task's
-// nine texts in the file's order, a choice of how its launch shows the
-// program, and below them, while the user types the
-// five schedule fields, the schedule in words, its next runs on the local
-// clock (or why it never runs) and every field that reads as something else.
+// The dialog that adds a task or changes one: a row for each of the task's
+// values that kTaskValueInfo gives a control (a text box or a drop-down of
+// its choices), in the table's order, the five schedule fields side by side
+// under them, and below them, while the user types the five fields, the
+// schedule in words, its next runs on the local clock (or why it never
+// runs) and every field that reads as something else.
 // OK refuses an empty command and a character the ANSI code page cannot
 // hold, naming the box and focusing it; then OnSave gets the texts, and the
 // dialog closes unless it raised. Cancel, Esc and the close box change
@@ -40,36 +41,21 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   // Sizes are laid out for dpi (the screen's when 0).
   explicit TTaskDialog(ISystem& system, int dpi = 0);
 
-  // Creates the window over owner with the texts (ANSI) in its boxes and
-  // shows it, the name box focused.
-  void Show(HWND owner, TTaskDialogMode mode, const TTaskTexts& texts);
+  // Creates the window over owner with the texts (ANSI) in its boxes, for
+  // an add or a change, and shows it, the name box focused.
+  void Show(HWND owner, TaskEditKind kind, const TTaskTexts& texts);
 
   // The texts as typed, in the ANSI code page. Raising refuses them:
   // the message is shown in the error box and the dialog stays open.
   std::function<void(const TTaskTexts& texts)> OnSave;
 
-  // The boxes, in the file's order.
-  enum TField : std::uint8_t {
-    tfName,
-    tfCommand,
-    tfParameter,
-    tfDefaultDir,
-    tfMinute,
-    tfHour,
-    tfDayOfMonth,
-    tfMonth,
-    tfDayOfWeek,
-    tfFieldCount
-  };
-
-  TLabel Labels[tfFieldCount];
-  TEditBox Fields[tfFieldCount];
-  TPushButton CommandBrowseButton;
-  TPushButton DirectoryBrowseButton;
-  // How the launch shows the program: normal, minimised or hidden, in the
-  // order of TLaunchShow.
-  TLabel ShowLabel;
-  TComboBox ShowChoice;
+  // Each value's controls, by value, as kTaskValueInfo says: a label, and a
+  // text box (with a browse button) or a drop-down of its choices in the
+  // order of kTaskValueInfo's choices. A value without a control has none.
+  TLabel Labels[kTaskValueCount];
+  TEditBox Fields[kTaskValueCount];
+  TPushButton BrowseButtons[kTaskValueCount];
+  TComboBox Choices[kTaskValueCount];
   TLabel WordsLabel;
   TLabel NextRunsLabel;
   TLabel WarningsLabel;
@@ -86,8 +72,7 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   // What the buttons run.
   void OkClick();
   void CancelClick();
-  void CommandBrowseClick();
-  void DirectoryBrowseClick();
+  void BrowseClick(TTaskValue value);
   // Shows the preview of the five schedule fields as typed.
   void UpdatePreview();
 
@@ -113,24 +98,21 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   // message when OK may save them.
   struct TRefusal {
     std::wstring message;
-    TField field = tfName;
+    TTaskValue value = tvName;
   };
   TRefusal CheckTexts() const;
   TTaskTexts TypedTexts() const;
 
   ISystem& FSystem;
   const int FDpi;
-  TTaskDialogMode FMode = tdAdd;
+  TaskEditKind FKind = TaskEditKind::ekAdd;
   TTaskTexts FInitialTexts;
   bool FNeverRuns = false;
   // The local clock's changes, kept across keystrokes.
   std::unique_ptr<LocalZone> FZone;
 };
 
-// A field's label as the user reads it: its caption without the mnemonic.
-std::wstring TaskFieldName(TTaskDialog::TField field);
-
-// Whether all nine texts are the same.
-bool SameTaskTexts(const TTaskTexts& a, const TTaskTexts& b);
+// A value's label as the user reads it: its caption without the mnemonic.
+std::wstring TaskValueLabel(TTaskValue value);
 
 }  // namespace zarn

@@ -1,5 +1,7 @@
 #include "ui/task_dialog.h"
 
+#include <algorithm>
+
 namespace zarn {
 
 namespace {
@@ -14,20 +16,22 @@ constexpr int kRowStep = 28;
 constexpr int kBoxHeight = 21;
 constexpr int kLabelHeight = 15;
 constexpr int kBrowseWidth = 64;
-constexpr int kShowTop = 10 + 4 * kRowStep;
-constexpr int kShowWidth = 160;
-constexpr int kShowListHeight = 100;
-constexpr int kScheduleTop = 10 + 5 * kRowStep + 6;
+constexpr int kChoiceWidth = 160;
+constexpr int kChoiceListHeight = 100;
+// A row for each value with a control that is not a schedule field.
+constexpr bool HasRow(const TaskValueInfo& info) { return info.control != TValueControl::vcNone && !info.field; }
+constexpr int kRowCount = static_cast<int>(std::ranges::count_if(kTaskValueInfo, HasRow));
+constexpr int kScheduleTop = 10 + kRowCount * kRowStep + 6;
 constexpr int kScheduleBoxWidth = 88;
 constexpr int kScheduleStep = 94;
 constexpr int kPreviewTop = kScheduleTop + kLabelHeight + 2 + kBoxHeight + 12;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 
-constexpr const wchar_t* kCaptions[TTaskDialog::tfFieldCount] = {
-    L"名前(&N)", L"コマンド(&C)", L"パラメータ(&P)", L"実行ディレクトリ(&D)", L"分(&M)",
-    L"時(&H)",   L"日(&Y)",       L"月(&O)",         L"曜日(&W)",
-};
+// "名前(&N)": the label with its mnemonic.
+std::wstring CaptionOf(const TaskValueInfo& info) {
+  return TaskValueLabel(info.value) + L"(&" + static_cast<wchar_t>(info.mnemonic) + L")";
+}
 
 // The preview's rows: its caption and its height in lines of text.
 struct TPreviewRow {
@@ -44,11 +48,6 @@ constexpr int kButtonTop = kPreviewTop + PreviewHeight(2) + PreviewHeight(5) + P
 
 const int TTaskDialog::kDesignClientWidth = kClientWidth;
 const int TTaskDialog::kDesignClientHeight = kButtonTop + kButtonHeight + 10;
-
-std::wstring TaskFieldName(TTaskDialog::TField field) {
-  std::wstring name = kCaptions[field];
-  return name.substr(0, name.find(L'('));
-}
 
 int TTaskDialog::Scaled(int designPixels) const { return TForm::ScaleTo(designPixels, FDpi); }
 
@@ -70,24 +69,34 @@ void TTaskDialog::CreateControls() {
   };
   // Creation order is the Tab order, and a label's mnemonic focuses the
   // box created after it.
-  for (int field = tfName; field <= tfDefaultDir; ++field) {
-    const int top = 10 + field * kRowStep;
-    const bool browse = field == tfCommand || field == tfDefaultDir;
-    label(Labels[field], kCaptions[field], kMargin, top + 3, kLabelWidth);
-    Fields[field].Create(at(kBoxLeft, top, browse ? kBoxWidth - kBrowseWidth - 4 : kBoxWidth, kBoxHeight));
+  int row = 0;
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (!HasRow(info)) continue;
+    const int top = 10 + row++ * kRowStep;
+    const std::wstring caption = CaptionOf(info);
+    label(Labels[info.value], caption.c_str(), kMargin, top + 3, kLabelWidth);
+    if (info.control == TValueControl::vcChoice) {
+      TComboBox& choice = Choices[info.value];
+      choice.Create(at(kBoxLeft, top, kChoiceWidth, kChoiceListHeight));
+      for (const TValueChoice& item : info.choices) {
+        const std::u16string_view text = item.label;
+        choice.AddItem(std::wstring(text.begin(), text.end()));
+      }
+      continue;
+    }
+    const bool browse = info.browse != TValueBrowse::vbNone;
+    Fields[info.value].Create(at(kBoxLeft, top, browse ? kBoxWidth - kBrowseWidth - 4 : kBoxWidth, kBoxHeight));
     if (!browse) continue;
-    TPushButton& button = field == tfCommand ? CommandBrowseButton : DirectoryBrowseButton;
     TCreateArgs args = at(kClientWidth - kMargin - kBrowseWidth, top - 1, kBrowseWidth, kBoxHeight + 2);
     args.text = L"参照...";
-    button.Create(args);
+    BrowseButtons[info.value].Create(args);
   }
-  label(ShowLabel, L"起動時の表示(&S)", kMargin, kShowTop + 3, kLabelWidth);
-  ShowChoice.Create(at(kBoxLeft, kShowTop, kShowWidth, kShowListHeight));
-  for (const wchar_t* choice : {L"通常", L"最小化", L"非表示"}) ShowChoice.AddItem(choice);
-  for (int field = tfMinute; field <= tfDayOfWeek; ++field) {
-    const int left = kMargin + (field - tfMinute) * kScheduleStep;
-    label(Labels[field], kCaptions[field], left, kScheduleTop, kScheduleBoxWidth);
-    Fields[field].Create(at(left, kScheduleTop + kLabelHeight + 2, kScheduleBoxWidth, kBoxHeight));
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (!info.field) continue;
+    const int left = kMargin + static_cast<int>(*info.field) * kScheduleStep;
+    const std::wstring caption = CaptionOf(info);
+    label(Labels[info.value], caption.c_str(), left, kScheduleTop, kScheduleBoxWidth);
+    Fields[info.value].Create(at(left, kScheduleTop + kLabelHeight + 2, kScheduleBoxWidth, kBoxHeight));
   }
   TLabel* const previewLabels[] = {&WordsLabel, &NextRunsLabel, &WarningsLabel};
   TEditBox* const previewTexts[] = {&WordsText, &NextRunsText, &WarningsText};

@@ -7,7 +7,7 @@
 #include "engine/fields/field_parser.h"
 #include "engine/fields/schedule_slots.h"
 #include "engine/format.h"
-#include "engine/scheduler/cron_task.h"
+#include "engine/task_values.h"
 #include "engine/text_utils.h"
 
 namespace zarn {

@@ -7,7 +7,7 @@
 
 #include "engine/fields/field_diagnosis.h"
 #include "engine/fields/schedule_slots.h"
-#include "engine/scheduler/cron_task.h"
+#include "engine/task_values.h"
 
 namespace zarn {
 

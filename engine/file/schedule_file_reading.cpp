@@ -8,6 +8,7 @@
 #include "engine/file/schedule_layout.h"
 #include "engine/file/schedule_text_decoding.h"
 #include "engine/format.h"
+#include "engine/schedule_vocabulary.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/launch_show.h"
 #include "engine/scheduler/task_diagnosis.h"
@@ -50,16 +51,14 @@ class ScheduleReading {
   // end tag without a start tag makes a task of what they hold.
   TTaskTexts FPending;
 
-  bool FRootSeen = false;
   int FTaskCount = 0;
   int FPartCount = 0;
 
   bool Debugging() const { return FManager.LogLevel() == llDebug; }
-  void HandlePart();
-  void OnStartTag();
-  void OnContent();
-  void OnEndTag();
-  std::string* PendingTextFor(const std::string& element);
+  void HandlePart(const TPartMeaning& meaning, const ScheduleLayoutScan& structure);
+  void OnRoot(const ScheduleLayoutScan& structure);
+  void OnTaskStart();
+  void OnTaskEnd();
 };
 
 void ScheduleReading::Run() {
@@ -68,92 +67,77 @@ void ScheduleReading::Run() {
   // Kept once read through, so that a save can tell whether the file changed.
   std::string bytes = FBytes ? *FBytes : FManager.System().LoadFile(FPath);
   FParser.LoadFromBuffer(bytes);
-  ScheduleLayoutScan layout(bytes, FParser);
+  ScheduleLayoutScan structure(bytes, FParser);
   while (FParser.Scan()) {
     ++FPartCount;
-    layout.OnPart();
+    const TPartMeaning meaning = structure.OnPart();
     if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
-    HandlePart();
+    HandlePart(meaning, structure);
   }
   FManager.Logger(FPath + " parse end.");
-  auto found = std::make_shared<const TScheduleLayout>(layout.Finish());
+  auto found = std::make_shared<const TScheduleLayout>(structure.Finish());
   FReading = TZarnManage::Reading{FPath, std::move(bytes), std::move(found)};
 }
 
-void ScheduleReading::HandlePart() {
-  switch (FParser.PartKind()) {
-    case pkXmlDeclaration:
-      FDeclaredEncoding = FParser.DeclaredEncoding();
+void ScheduleReading::HandlePart(const TPartMeaning& meaning, const ScheduleLayoutScan& structure) {
+  const TXmlPartKind kind = FParser.PartKind();
+  if (kind == pkXmlDeclaration) FDeclaredEncoding = FParser.DeclaredEncoding();
+  switch (meaning.role) {
+    case TPartRole::prRoot:
+      OnRoot(structure);
       break;
-    case pkStartTag:
-    case pkEmptyTag:
-      OnStartTag();
+    case TPartRole::prElementBeforeRoot: {
+      const std::string format = FManager.System().WideToAnsi(
+          u"設定ファイル( %s )のパース中にエラーが発生しました。"
+          u"zarntab-xmlとして正しくありません。zarntab要素が見つかりませんでした。");
+      throw Exception(Format(format.c_str(), FPath.c_str()));
+    }
+    case TPartRole::prTaskStart:
+      OnTaskStart();
       break;
-    case pkEndTag:
-      OnEndTag();
+    case TPartRole::prValueText:
+      FPending.*InfoOf(meaning.value).member = FParser.Content();
       break;
-    case pkText:
-    case pkCData:
-      OnContent();
+    case TPartRole::prTaskEnd:
+      OnTaskEnd();
       break;
-    default:
+    case TPartRole::prOther:
       break;
+  }
+  if (Debugging() && (kind == pkText || kind == pkCData)) {
+    FManager.Logger("element->content " + FParser.Name() + "->" + FParser.Content());
   }
 }
 
-void ScheduleReading::OnStartTag() {
-  const std::string& element = FParser.Name();
-  if (element == "zarntab") {
-    FRootSeen = true;
-    const std::string version = FParser.Attribute("version");
-    FFormatVersion = version.empty() ? "1.1" : version;
-    FManager.SetLogDir(FParser.Attribute("logdir"));
-    FManager.Logger("zarntab element found. ver." + FFormatVersion + " LogDir=" + FManager.LogDir());
-  }
-  if (!FRootSeen) {
-    const std::string format = FManager.System().WideToAnsi(
-        u"設定ファイル( %s )のパース中にエラーが発生しました。"
-        u"zarntab-xmlとして正しくありません。zarntab要素が見つかりませんでした。");
-    throw Exception(Format(format.c_str(), FPath.c_str()));
-  }
-  if (element == "task") {
-    for (const TTaskValue value : kTaskValues) TaskValueText(FPending, value) = TaskValueDefault(value);
-    if (FFormatVersion != "1.0") FPending.name = FParser.Attribute("name");
-    ++FTaskCount;
-    if (Debugging()) FManager.Logger(Format("task [#%d] element found.", FTaskCount));
-  }
+void ScheduleReading::OnRoot(const ScheduleLayoutScan& structure) {
+  FFormatVersion = structure.FormatVersion();
+  FManager.SetLogDir(FParser.Attribute(kLogDirAttribute));
+  FManager.Logger("zarntab element found. ver." + FFormatVersion + " LogDir=" + FManager.LogDir());
 }
 
-std::string* ScheduleReading::PendingTextFor(const std::string& element) {
-  const auto value = TaskValueOfElement(element, FFormatVersion);
-  return value ? &TaskValueText(FPending, *value) : nullptr;
+void ScheduleReading::OnTaskStart() {
+  FPending = DefaultTaskTexts();
+  if (!NamesTaskByChild(FFormatVersion)) FPending.name = FParser.Attribute(kNameAttribute);
+  ++FTaskCount;
+  if (Debugging()) FManager.Logger(Format("task [#%d] element found.", FTaskCount));
 }
 
-void ScheduleReading::OnContent() {
-  const std::string& element = FParser.Name();
-  if (std::string* pending = PendingTextFor(element)) *pending = FParser.Content();
-  if (Debugging()) FManager.Logger("element->content " + element + "->" + FParser.Content());
-}
-
-void ScheduleReading::OnEndTag() {
-  if (FParser.Name() != "task") return;
+void ScheduleReading::OnTaskEnd() {
   // In the list before its setters run, so that a failing line below still
   // frees it with the others.
   FTasks.push_back(std::make_unique<TCronTask>(FManager));
   TCronTask& task = *FTasks.back();
   task.SetTexts(FPending);
   if (Debugging()) task.DumpSlots();
-  const TTaskTexts& read = FPending;
-  FManager.Logger("task:" + task.Name() + " loaded." + " command:" + read.command +
-                  " parameter:" + read.parameter + " defaultdir:" + read.defaultDir +
-                  " minute:" + read.minute + " hour:" + read.hour + " dayofmonth:" + read.dayOfMonth +
-                  " month:" + read.month + " dayofweek:" + read.dayOfWeek);
+  std::string line = "task:" + task.Name() + " loaded.";
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (info.inLoadLine) line += std::string(" ") + info.element + ":" + FPending.*info.member;
+  }
+  FManager.Logger(line);
   for (const MisreadField& misread : MisreadFields(task)) {
     FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
   }
-  if (IsLaunchShowMisread(read.show)) {
-    FManager.Logger("task:" + task.Name() + " " + DescribeLaunchShowMisread(read.show));
-  }
+  for (const std::string& misread : MisreadValues(FPending)) FManager.Logger("task:" + task.Name() + " " + misread);
 }
 
 void TZarnManage::ParseFile(const std::string& path) { ReadSchedule(path, nullptr); }
@@ -166,13 +150,13 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
   // after a failure, the lines before it still go if they can.
   TRunLog::Gather logLines(FRunLog);
   ClearTasks();
-  FLastReading.reset();
-  FFormatVersion.clear();
+  FSchedule.reading.reset();
+  FSchedule.header.formatVersion.clear();
   ScheduleReading reading(*this, path, bytes);
   // The version and the encoding stand as far as the reading got.
   const ScopeExit takeHeader([this, &reading] {
-    FFormatVersion = reading.FormatVersion();
-    if (reading.DeclaredEncoding()) FEncoding = *reading.DeclaredEncoding();
+    FSchedule.header.formatVersion = reading.FormatVersion();
+    if (reading.DeclaredEncoding()) FSchedule.header.encoding = *reading.DeclaredEncoding();
   });
   try {
     reading.Run();
@@ -185,7 +169,7 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
     throw;
   }
   ListTasks(std::move(reading.Tasks()));
-  FLastReading = std::move(reading.Reading());
+  FSchedule.reading = std::move(reading.Reading());
 }
 
 }  // namespace zarn

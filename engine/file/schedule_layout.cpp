@@ -1,10 +1,9 @@
 #include "engine/file/schedule_layout.h"
 
+#include "engine/schedule_vocabulary.h"
+
 namespace zarn {
 namespace {
-
-constexpr const char* kRootElement = "zarntab";
-constexpr const char* kTaskElement = "task";
 
 std::string FirstLineBreak(const std::string& document) {
   const size_t found = document.find_first_of("\r\n");
@@ -21,7 +20,37 @@ ScheduleLayoutScan::ScheduleLayoutScan(const std::string& document, const TZarnt
   FLayout.rootEndTagStart = FDocument.size();
 }
 
-void ScheduleLayoutScan::OnPart() {
+TPartMeaning ScheduleLayoutScan::OnPart() {
+  TPartMeaning meaning;
+  const std::string& element = FParser.Name();
+  switch (FParser.PartKind()) {
+    case pkStartTag:
+    case pkEmptyTag:
+      if (element == kRootElement) {
+        meaning.role = TPartRole::prRoot;
+      } else if (!FLayout.rootFound) {
+        meaning.role = TPartRole::prElementBeforeRoot;
+      } else if (element == kTaskElement) {
+        meaning.role = TPartRole::prTaskStart;
+      }
+      break;
+    case pkEndTag:
+      if (element == kTaskElement) meaning.role = TPartRole::prTaskEnd;
+      break;
+    case pkText:
+    case pkCData:
+      // The reader files text under the most recent tag's name, in a task
+      // or not.
+      if (const auto value = ValueNamed(element)) meaning = {TPartRole::prValueText, *value};
+      break;
+    default:
+      break;
+  }
+  Track();
+  return meaning;
+}
+
+void ScheduleLayoutScan::Track() {
   switch (FParser.PartKind()) {
     case pkXmlDeclaration:
       FEncoding = ScheduleEncodingOf(FParser.DeclaredEncoding());
@@ -61,8 +90,7 @@ void ScheduleLayoutScan::OnStartTag(bool emptyTag) {
     FLayout.rootFound = true;
     FLayout.rootEmpty = emptyTag;
     FLayout.rootStartTag = {FParser.PartStart(), FParser.PartEnd()};
-    const std::string version = FParser.Attribute("version");
-    FLayout.formatVersion = version.empty() ? "1.1" : version;
+    FLayout.formatVersion = FormatVersionOf(FParser.Attribute(kVersionAttribute));
     FLayout.encodingForNewTask = FEncoding;
   }
   if (element == kTaskElement) {
@@ -86,9 +114,9 @@ void ScheduleLayoutScan::OnTaskStart(bool emptyTag) {
   FTask->startTag = {FParser.PartStart(), FParser.PartEnd()};
   FTask->element.start = FParser.PartStart();
   FTask->encoding = FEncoding;
-  if (FLayout.formatVersion != "1.0") {
-    FTask->nameAttribute = FParser.AttributeSpan("name");
-    FTask->nameText = FParser.Attribute("name");
+  if (!NamesTaskByChild(FLayout.formatVersion)) {
+    FTask->nameAttribute = FParser.AttributeSpan(kNameAttribute);
+    FTask->nameText = FParser.Attribute(kNameAttribute);
   }
 }
 

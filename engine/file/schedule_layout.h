@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ struct TTaskLayout {
   std::size_t endTagStart = 0;
   // The encoding in effect at its start tag.
   TScheduleEncoding encoding = seAnsi;
-  // The name attribute (not read in a version "1.0" file).
+  // The name attribute (not read in a file that names a task by a child).
   std::optional<TXmlAttributeSpan> nameAttribute;
   // The name as the file gives it, before a task falls back to its command.
   std::string nameText;
@@ -75,15 +76,37 @@ struct TScheduleLayout {
   std::string lineBreak;
 };
 
-// Finds the parts of a document while the schedule reader's parser scans
-// it: the reading keeps the layout of what it read, so that a save need not
-// scan the file again.
+// What a part of the document is to the reader.
+enum class TPartRole : std::uint8_t {
+  prOther,
+  // A root start tag: the format version and the log folder.
+  prRoot,
+  // Another element's tag before any root: the file is no schedule.
+  prElementBeforeRoot,
+  // A task's start (or empty) tag: a new task's values start from their defaults.
+  prTaskStart,
+  // Text or CDATA under a value's name: that value's text.
+  prValueText,
+  // A task's end tag: a task of the values read since its start.
+  prTaskEnd,
+};
+struct TPartMeaning {
+  TPartRole role = TPartRole::prOther;
+  TTaskValue value = tvName;  // of prValueText
+};
+
+// The one structural pass over a schedule file: while the reader's parser
+// scans it, it decides what each part is (a root, a task, which value an
+// element is) for the reader, and finds where each task and value stands
+// for the save, which need not scan the file again.
 class ScheduleLayoutScan {
  public:
   // The parser scans document, normalising as the reader does.
   ScheduleLayoutScan(const std::string& document, const TZarntabParser& parser);
-  // Takes the part the parser stands on.
-  void OnPart();
+  // Takes the part the parser stands on and says what it is.
+  TPartMeaning OnPart();
+  // The format version of the root read last; empty before the root.
+  const std::string& FormatVersion() const { return FLayout.formatVersion; }
   TScheduleLayout Finish();
 
  private:
@@ -96,6 +119,8 @@ class ScheduleLayoutScan {
   TScheduleEncoding FEncoding = seAnsi;
   bool FRootEndSeen = false;
 
+  // Where the part stands, for the layout.
+  void Track();
   void OnStartTag(bool emptyTag);
   void OnTaskStart(bool emptyTag);
   void OnValueTag(TTaskValue value, bool emptyTag);

@@ -14,7 +14,7 @@ enum class TaskEditKind : std::uint8_t { ekAdd, ekChange, ekDelete };
 struct TTaskEdit {
   TaskEditKind kind = TaskEditKind::ekChange;
   std::size_t taskIndex = 0;  // index in TZarnManage::Tasks() for change and delete
-  TTaskTexts texts;           // the nine texts as typed, in the ANSI code page (add and change)
+  TTaskTexts texts;           // the values as typed, in the ANSI code page (add and change)
 };
 
 }  // namespace zarn

@@ -6,18 +6,14 @@
 
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/refusal.h"
 #include "engine/saving/schedule_text_encoding.h"
 #include "engine/saving/task_value_markup.h"
+#include "engine/schedule_vocabulary.h"
 #include "engine/text_utils.h"
 
 namespace zarn {
 namespace {
-
-constexpr std::array<const char16_t*, kTaskValueCount> kValueLabels = {
-    u"タスク名", u"コマンド", u"パラメータ", u"実行ディレクトリ", u"分", u"時", u"日", u"月", u"曜日",
-    u"起動時の表示", u"スリープ解除"};
-// A value added to the task without its label would leave a null here.
-static_assert(std::ranges::none_of(kValueLabels, [](const char16_t* label) { return label == nullptr; }));
 
 const char* EncodingName(TScheduleEncoding encoding) {
   switch (encoding) {
@@ -31,6 +27,14 @@ const char* EncodingName(TScheduleEncoding encoding) {
       break;
   }
   return "ANSI";
+}
+
+// ' name="markup"', the task's name attribute with its value's markup.
+std::string NameAttributeMarkup(const std::string& markup) {
+  // Appended: GCC 12 takes a chain of + here for an overlap.
+  std::string attribute = " ";
+  attribute.append(kNameAttribute).append("=\"").append(markup).append("\"");
+  return attribute;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -97,12 +101,11 @@ class TaskEditWriting {
   std::string ChildIndent(const TTaskLayout& task) const;
   std::string Apply(TByteRange& replaced) const;
   void CheckWritable(TScheduleEncoding encoding, TTaskValue value, const std::string& text);
-  [[noreturn]] void Refuse(const char16_t* format, const std::string& first) const;
 };
 
 TTaskEditResult TaskEditWriting::Run() {
   if (!FLayout.sound || FLayout.tasks.size() != FShown.size()) {
-    throw Exception(UnusualStructureMessage(FSystem, FPath));
+    Refuse(FSystem, kUnusualStructure, FPath);
   }
   TTaskEditResult result;
   if (FEdit.kind == TaskEditKind::ekAdd) {
@@ -110,7 +113,7 @@ TTaskEditResult TaskEditWriting::Run() {
     result.taskIndex = FShown.size();
   } else {
     if (FEdit.taskIndex >= FShown.size()) {
-      Refuse(u"編集するタスクが設定ファイル( %s )に見つかりません。設定ファイルを開き直してください。",
+      Refuse(FSystem, u"編集するタスクが設定ファイル( %s )に見つかりません。設定ファイルを開き直してください。",
              FPath);
     }
     const TTaskLayout& task = FLayout.tasks[FEdit.taskIndex];
@@ -136,7 +139,7 @@ void TaskEditWriting::Change(const TTaskLayout& task, const TTaskTexts& shown) {
     const std::string& text = TaskValueText(typed, value);
     if (text == TaskValueText(shown, value)) continue;
     TaskValueText(FFileTexts, value) = text;
-    if (value == tvName && FLayout.formatVersion != "1.0") {
+    if (value == tvName && !NamesTaskByChild(FLayout.formatVersion)) {
       if (!text.empty() || !task.nameText.empty()) WriteName(task, text);
       continue;
     }
@@ -154,15 +157,15 @@ void TaskEditWriting::WriteName(const TTaskLayout& task, const std::string& name
   CheckWritable(task.encoding, tvName, name);
   const std::string markup = AttributeValueMarkup(FSystem, task.encoding, name);
   if (!task.nameAttribute) {
-    const std::size_t afterElementName = task.startTag.start + 1 + std::string_view("task").size();
-    FSplices.push_back({afterElementName, afterElementName, " name=\"" + markup + "\""});
+    const std::size_t afterElementName = task.startTag.start + 1 + kTaskElement.size();
+    FSplices.push_back({afterElementName, afterElementName, NameAttributeMarkup(markup)});
     return;
   }
   const TXmlAttributeSpan& span = *task.nameAttribute;
   // Both quotes are escaped, so the value fits either; an unquoted or
   // unclosed one is left alone.
   if (span.quote == 0 || span.valueEnd >= FDocument.size() || FDocument[span.valueEnd] != span.quote) {
-    throw Exception(UnusualStructureMessage(FSystem, FPath));
+    Refuse(FSystem, kUnusualStructure, FPath);
   }
   FSplices.push_back({span.valueStart, span.valueEnd, markup});
 }
@@ -170,7 +173,7 @@ void TaskEditWriting::WriteName(const TTaskLayout& task, const std::string& name
 void TaskEditWriting::WriteElementValue(const TTaskLayout& task, TTaskValue value,
                                         const std::string& text) {
   const TValueElement& slot = task.values[value];
-  if (!slot.Writable()) throw Exception(UnusualStructureMessage(FSystem, FPath));
+  if (!slot.Writable()) Refuse(FSystem, kUnusualStructure, FPath);
   const std::string markup = ContentMarkup(task.encoding, value, text);
   if (slot.emptyTag) {
     // "<minute/>" becomes "<minute>...</minute>", its attributes kept.
@@ -237,7 +240,7 @@ void TaskEditWriting::Add() {
   // Tasks after an empty root tag are read all the same, but have no root
   // to go into.
   if (!FLayout.rootFound || (FLayout.rootEmpty && !FLayout.tasks.empty())) {
-    throw Exception(UnusualStructureMessage(FSystem, FPath));
+    Refuse(FSystem, kUnusualStructure, FPath);
   }
   const TTaskTexts typed = AsWritten(FEdit.texts);
   FFileTexts = typed;
@@ -251,11 +254,12 @@ void TaskEditWriting::Add() {
   const std::string childIndent = taskIndent + unit;
   const std::string& lineBreak = FLayout.lineBreak;
 
-  std::string element = "<task";
-  const bool nameAttribute = FLayout.formatVersion != "1.0";
+  std::string element = "<";
+  element.append(kTaskElement);
+  const bool nameAttribute = !NamesTaskByChild(FLayout.formatVersion);
   if (nameAttribute && !typed.name.empty()) {
     CheckWritable(encoding, tvName, typed.name);
-    element += " name=\"" + AttributeValueMarkup(FSystem, encoding, typed.name) + "\"";
+    element += NameAttributeMarkup(AttributeValueMarkup(FSystem, encoding, typed.name));
   }
   element += ">";
   for (const TTaskValue value : kTaskValues) {
@@ -265,7 +269,8 @@ void TaskEditWriting::Add() {
     if (value != tvCommand && text == TaskValueDefault(value)) continue;
     element += lineBreak + childIndent + ValueElement(encoding, value, text);
   }
-  element += lineBreak + taskIndent + "</task>";
+  element += lineBreak + taskIndent + "</";
+  element.append(kTaskElement).append(">");
 
   if (FLayout.rootEmpty) {
     // "<zarntab/>" opens up into a start and an end tag around the task.
@@ -302,11 +307,10 @@ std::string TaskEditWriting::ContentMarkup(TScheduleEncoding encoding, TTaskValu
   const bool emptyReadsAsDefault = *TaskValueDefault(value) != '\0';
   const auto markup = ElementContentMarkup(FSystem, encoding, text, emptyReadsAsDefault);
   if (!markup) {
-    const std::string format = FSystem.WideToAnsi(
-        u"タスク「%s」の%sは、前後や続けての空白・タブ・改行と「]]>」を両方含むため、"
-        u"そのままでは保存できません。");
-    const std::string label = FSystem.WideToAnsi(kValueLabels[value]);
-    throw Exception(Format(format.c_str(), FEdit.texts.name.c_str(), label.c_str()));
+    Refuse(FSystem,
+           u"タスク「%s」の%sは、前後や続けての空白・タブ・改行と「]]>」を両方含むため、"
+           u"そのままでは保存できません。",
+           FEdit.texts.name, FSystem.WideToAnsi(InfoOf(value).label));
   }
   return *markup;
 }
@@ -321,12 +325,9 @@ void TaskEditWriting::CheckWritable(TScheduleEncoding encoding, TTaskValue value
                                     const std::string& text) {
   const auto character = UnwritableCharacter(FSystem, encoding, text);
   if (!character) return;
-  const std::string format = FSystem.WideToAnsi(
-      u"タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。");
-  const std::string label = FSystem.WideToAnsi(kValueLabels[value]);
   const std::string& name = FEdit.texts.name.empty() ? FEdit.texts.command : FEdit.texts.name;
-  throw Exception(Format(format.c_str(), name.c_str(), label.c_str(), character->c_str(),
-                         FPath.c_str(), EncodingName(encoding)));
+  Refuse(FSystem, u"タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。", name,
+         FSystem.WideToAnsi(InfoOf(value).label), *character, FPath, EncodingName(encoding));
 }
 
 // What one level of indentation is in this file: what a task's children have
@@ -376,10 +377,6 @@ std::string TaskEditWriting::Apply(TByteRange& replaced) const {
   return out;
 }
 
-void TaskEditWriting::Refuse(const char16_t* format, const std::string& first) const {
-  throw Exception(Format(FSystem.WideToAnsi(format).c_str(), first.c_str()));
-}
-
 }  // namespace
 
 TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const std::string& document,
@@ -395,10 +392,7 @@ TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const st
 }
 
 std::string UnusualStructureMessage(ISystem& system, const std::string& path) {
-  const std::string format = system.WideToAnsi(
-      u"設定ファイル( %s )は構造が通常と異なるため、ここでは安全に保存できません。"
-      u"「設定編集」でテキスト エディタから編集してください。");
-  return Format(format.c_str(), path.c_str());
+  return Format(system.WideToAnsi(kUnusualStructure).c_str(), path.c_str());
 }
 
 }  // namespace zarn

@@ -40,7 +40,12 @@ TTaskEditResult WriteTaskEdit(ISystem& system, const std::string& path, const st
                               const TScheduleLayout& layout,
                               const std::vector<TTaskTexts>& shownTexts, const TTaskEdit& edit);
 
-// The message for a file whose structure is too unusual to edit here.
+// The refusal of a file whose structure is too unusual to edit here; %s is
+// its path.
+inline constexpr const char16_t* kUnusualStructure =
+    u"設定ファイル( %s )は構造が通常と異なるため、ここでは安全に保存できません。"
+    u"「設定編集」でテキスト エディタから編集してください。";
+// That message for path.
 std::string UnusualStructureMessage(ISystem& system, const std::string& path);
 
 }  // namespace zarn

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "base/scope_exit.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/refusal.h"
 #include "engine/saving/task_edit.h"
 #include "engine/saving/task_edit_writing.h"
 #include "engine/scheduler/cron_task.h"
@@ -13,12 +13,6 @@
 
 namespace zarn {
 namespace {
-
-bool SameTexts(const TTaskTexts& a, const TTaskTexts& b) {
-  return std::all_of(kTaskValues.begin(), kTaskValues.end(), [&](TTaskValue value) {
-    return TaskValueText(a, value) == TaskValueText(b, value);
-  });
-}
 
 const char* EditVerb(TaskEditKind kind) {
   switch (kind) {
@@ -36,75 +30,35 @@ const char* EditVerb(TaskEditKind kind) {
 
 std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
   const std::string path = FFileName;
-  // Reloading under a running check would end it before its last tasks.
-  if (FChecking) {
-    throw Exception(FSystem.WideToAnsi(
-        u"タスクの確認中のため保存できませんでした。少し待ってから、もう一度保存してください。"));
-  }
-  if (!FLastReading || FLastReading->path != path || FSystem.LoadFile(path) != FLastReading->bytes) {
-    const std::string format = FSystem.WideToAnsi(
-        u"設定ファイル( %s )は読み込んだ後にほかのプログラムで変更されたため、保存しませんでした。"
-        u"設定ファイルを開き直してから、もう一度編集してください。");
-    throw Exception(Format(format.c_str(), path.c_str()));
-  }
+  CheckSavable(path);
   std::vector<TTaskTexts> shown;
-  shown.reserve(FTasks.size());
-  for (const auto& task : FTasks) shown.push_back(task->Texts());
-  const TTaskEditResult result =
-      WriteTaskEdit(FSystem, path, FLastReading->bytes, *FLastReading->layout, shown, edit);
-  if (result.bytes == FLastReading->bytes) return result.taskIndex;
-
+  shown.reserve(FSchedule.tasks.size());
+  for (const auto& task : FSchedule.tasks) shown.push_back(task->Texts());
+  const Reading& read = *FSchedule.reading;
+  const TTaskEditResult result = WriteTaskEdit(FSystem, path, read.bytes, *read.layout, shown, edit);
+  if (result.bytes == read.bytes) return result.taskIndex;
   const std::vector<TTaskTexts> expected = ExpectedAfterEdit(result, shown, edit);
 
-  // The new bytes are read as a reload reads them before they are written,
-  // and only a reading that gives the expected list is written. Until then
-  // the list as it was is kept aside, to come back on any failure.
-  struct Kept {
-    TaskList tasks;
-    std::optional<Reading> reading;
-    std::string formatVersion, logDirText, encoding;
-    TCronTask* lastTask;
-  } kept{TakeTasks(), std::move(FLastReading), FFormatVersion, LogDirText(), FEncoding,
-         FLastTask};
   // The reading's lines wait for the outcome: a refused save logs nothing.
   TRunLog::Hold logLines(FRunLog);
+  // Until the new bytes are in the file, the schedule as it was is kept
+  // aside, to come back whole on any failure, with the log folder it named;
+  // its header stays in effect for the reading back.
+  const std::string keptLogDir = LogDirText();
+  Schedule kept = TakeSchedule();
   try {
-    bool same = false;
-    try {
-      ReadSchedule(path, &result.bytes);
-      same = FFormatVersion == kept.formatVersion && FEncoding == kept.encoding &&
-             LogDirText() == kept.logDirText && FTasks.size() == expected.size() &&
-             std::equal(expected.begin(), expected.end(), FTasks.begin(),
-                        [](const TTaskTexts& texts, const auto& task) {
-                          return SameTexts(texts, task->Texts());
-                        });
-    } catch (const EInOutError&) {
-      throw;  // the log, not the file: its own message says what failed
-    } catch (const std::exception&) {
-      same = false;
-    }
-    if (!same) throw Exception(UnusualStructureMessage(FSystem, path));
-    try {
-      FSystem.ReplaceFileContents(path, result.bytes, path + ".bak");
-    } catch (const EInOutError& error) {
-      const std::string format = FSystem.WideToAnsi(
-          u"設定ファイル( %s )を保存できませんでした。変更は書き込まれていません。\n%s");
-      throw EInOutError(Format(format.c_str(), path.c_str(), error.what()));
-    }
+    ReadBack(path, result.bytes, expected, kept.header, keptLogDir);
+    CommitFile(path, result.bytes);
   } catch (...) {
     ClearTasks();
-    ListTasks(std::move(kept.tasks));
-    FLastReading = std::move(kept.reading);
-    FFormatVersion = kept.formatVersion;
-    SetLogDir(kept.logDirText);
-    FEncoding = kept.encoding;
-    FLastTask = kept.lastTask;
+    PutScheduleBack(std::move(kept));
+    SetLogDir(keptLogDir);
     throw;
   }
   RetireTasks(kept.tasks);
   const std::string taskName = edit.kind == TaskEditKind::ekDelete
                                    ? shown[edit.taskIndex].name
-                                   : FTasks[*result.taskIndex]->Name();
+                                   : FSchedule.tasks[*result.taskIndex]->Name();
   FFileTimeStamp = FSystem.FileModifiedTime(path);
   // The window shows the new list even when its lines cannot be written.
   try {
@@ -117,6 +71,46 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
   OnReload();
   AimWakeTimer();
   return result.taskIndex;
+}
+
+void TZarnManage::CheckSavable(const std::string& path) {
+  // Reloading under a running check would end it before its last tasks.
+  if (FChecking) {
+    Refuse(FSystem, u"タスクの確認中のため保存できませんでした。少し待ってから、もう一度保存してください。");
+  }
+  const std::optional<Reading>& read = FSchedule.reading;
+  if (!read || read->path != path || FSystem.LoadFile(path) != read->bytes) {
+    Refuse(FSystem,
+           u"設定ファイル( %s )は読み込んだ後にほかのプログラムで変更されたため、保存しませんでした。"
+           u"設定ファイルを開き直してから、もう一度編集してください。",
+           path);
+  }
+}
+
+void TZarnManage::ReadBack(const std::string& path, const std::string& bytes,
+                           const std::vector<TTaskTexts>& expected, const ScheduleHeader& header,
+                           const std::string& logDirText) {
+  bool same = false;
+  try {
+    ReadSchedule(path, &bytes);
+    same = FSchedule.header == header && LogDirText() == logDirText &&
+           std::ranges::equal(expected, FSchedule.tasks, {}, {}, [](const auto& task) { return task->Texts(); });
+  } catch (const EInOutError&) {
+    throw;  // the log, not the file: its own message says what failed
+  } catch (const std::exception&) {
+    same = false;
+  }
+  if (!same) Refuse(FSystem, kUnusualStructure, path);
+}
+
+void TZarnManage::CommitFile(const std::string& path, const std::string& bytes) {
+  try {
+    FSystem.ReplaceFileContents(path, bytes, path + ".bak");
+  } catch (const EInOutError& error) {
+    const std::string format =
+        FSystem.WideToAnsi(u"設定ファイル( %s )を保存できませんでした。変更は書き込まれていません。\n%s");
+    throw EInOutError(Format(format.c_str(), path.c_str(), error.what()));
+  }
 }
 
 // The task list the edit should give, each task as the reader makes it of

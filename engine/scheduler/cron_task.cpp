@@ -26,19 +26,7 @@ constexpr ScheduleField kDumpOrder[] = {ScheduleField::sfMinute, ScheduleField::
                                         ScheduleField::sfHour, ScheduleField::sfMonth,
                                         ScheduleField::sfDayOfWeek};
 
-constexpr std::string TTaskTexts::*kFieldTexts[] = {&TTaskTexts::minute, &TTaskTexts::hour,
-                                                    &TTaskTexts::dayOfMonth, &TTaskTexts::month,
-                                                    &TTaskTexts::dayOfWeek};
-
 }  // namespace
-
-std::string& TTaskTexts::Field(ScheduleField field) {
-  return this->*kFieldTexts[static_cast<size_t>(field)];
-}
-
-const std::string& TTaskTexts::Field(ScheduleField field) const {
-  return this->*kFieldTexts[static_cast<size_t>(field)];
-}
 
 TCronTask::TCronTask(TZarnManage& manager) : FManager(manager) {}
 
@@ -70,18 +58,41 @@ void TCronTask::SetField(ScheduleField field, const std::string& text) {
   FSlots.followsTheClock = zarn::FollowsTheClock(FTexts.minute, FTexts.hour);
 }
 
+void TCronTask::SetValue(TTaskValue value, const std::string& text) {
+  if (const auto field = InfoOf(value).field) {
+    SetField(*field, text);
+    return;
+  }
+  switch (value) {
+    case tvName:
+      SetName(text);
+      return;
+    case tvCommand:
+      SetCommand(text);
+      return;
+    case tvParameter:
+      SetParameter(text);
+      return;
+    case tvDefaultDir:
+      SetDefaultDir(text);
+      return;
+    case tvShow:
+      SetShow(text);
+      return;
+    case tvWake:
+      SetWake(text);
+      return;
+    case tvMinute:
+    case tvHour:
+    case tvDayOfMonth:
+    case tvMonth:
+    case tvDayOfWeek:
+      break;
+  }
+}
+
 void TCronTask::SetTexts(const TTaskTexts& texts) {
-  SetName(texts.name);
-  SetCommand(texts.command);
-  SetParameter(texts.parameter);
-  SetDefaultDir(texts.defaultDir);
-  SetMinute(texts.minute);
-  SetHour(texts.hour);
-  SetDayOfMonth(texts.dayOfMonth);
-  SetMonth(texts.month);
-  SetDayOfWeek(texts.dayOfWeek);
-  SetShow(texts.show);
-  SetWake(texts.wake);
+  for (const TaskValueInfo& info : kTaskValueInfo) SetValue(info.value, texts.*info.member);
 }
 
 void TCronTask::SetWake(const std::string& text) {

@@ -9,31 +9,11 @@
 #include "engine/fields/schedule_slots.h"
 #include "engine/schedule_field.h"
 #include "engine/scheduler/launch_show.h"
+#include "engine/task_values.h"
 
 namespace zarn {
 
 class TZarnManage;
-
-// A task's nine texts as the schedule file gives them.
-struct TTaskTexts {
-  std::string name;
-  std::string command;
-  std::string parameter;
-  std::string defaultDir;
-  std::string minute;
-  std::string hour;
-  std::string dayOfMonth;
-  std::string month;
-  std::string dayOfWeek;
-  // How the launch shows the program: "normal", "minimized" or "hidden".
-  std::string show;
-  // "1" asks that the PC be woken from sleep for the task's runs.
-  std::string wake;
-
-  // The text of one of the five schedule fields.
-  std::string& Field(ScheduleField field);
-  const std::string& Field(ScheduleField field) const;
-};
 
 // One scheduled job: its texts from the schedule file, the slot arrays parsed
 // from its five schedule fields, its run counters and its last result.
@@ -55,7 +35,10 @@ class TCronTask {
   void SetField(ScheduleField field, const std::string& text);
   void SetShow(const std::string& text);
   void SetWake(const std::string& text);
-  // All of them through the setters above, in that order.
+  // One value through its setter above.
+  void SetValue(TTaskValue value, const std::string& text);
+  // All of them, in the table's order: the name before the command it
+  // falls back to.
   void SetTexts(const TTaskTexts& texts);
 
   // --- Running ---

@@ -1,39 +1,19 @@
 #include "engine/scheduler/launch_show.h"
 
-#include "engine/text_utils.h"
+#include "engine/task_values.h"
 
 namespace zarn {
-namespace {
 
-std::optional<TLaunchShow> NamedShow(std::string_view text) {
-  const std::string word = AsciiUpperCase(Trim(text));
-  if (word == "NORMAL") return TLaunchShow::lsNormal;
-  if (word == "MINIMIZED") return TLaunchShow::lsMinimized;
-  if (word == "HIDDEN") return TLaunchShow::lsHidden;
-  return std::nullopt;
-}
-
-}  // namespace
+static_assert(kShowChoices.size() == 3 && static_cast<std::size_t>(TLaunchShow::lsHidden) == 2,
+              "the show choices follow TLaunchShow");
 
 TLaunchShow ReadLaunchShow(std::string_view text) {
-  return NamedShow(text).value_or(TLaunchShow::lsNormal);
+  return static_cast<TLaunchShow>(ChoiceOf(InfoOf(tvShow), text));
 }
 
-bool IsLaunchShowMisread(std::string_view text) {
-  return !Trim(text).empty() && !NamedShow(text);
-}
+bool IsLaunchShowMisread(std::string_view text) { return MisreadChoice(InfoOf(tvShow), text).has_value(); }
 
-const char* LaunchShowWord(TLaunchShow show) {
-  switch (show) {
-    case TLaunchShow::lsMinimized:
-      return "minimized";
-    case TLaunchShow::lsHidden:
-      return "hidden";
-    case TLaunchShow::lsNormal:
-      break;
-  }
-  return "normal";
-}
+const char* LaunchShowWord(TLaunchShow show) { return kShowChoices[static_cast<std::size_t>(show)].word; }
 
 int ShowCommandOf(TLaunchShow show) {
   switch (show) {
@@ -45,10 +25,6 @@ int ShowCommandOf(TLaunchShow show) {
       break;
   }
   return 5;  // SW_SHOW
-}
-
-std::string DescribeLaunchShowMisread(std::string_view text) {
-  return "show \"" + std::string(text) + "\" is read as \"normal\" (not normal, minimized or hidden)";
 }
 
 }  // namespace zarn

@@ -6,7 +6,8 @@
 
 namespace zarn {
 
-// How a task's launch shows the program's window: the task's "show" element.
+// How a task's launch shows the program's window: the task's "show" value,
+// whose words are kShowChoices (task_values.h), in this order.
 enum class TLaunchShow { lsNormal, lsMinimized, lsHidden };
 
 // What a "show" text reads as: "normal", "minimized" or "hidden" in any
@@ -15,12 +16,9 @@ TLaunchShow ReadLaunchShow(std::string_view text);
 // Whether the text reads as something other than it says (it names none of
 // the three); an empty text is the default and says nothing.
 bool IsLaunchShowMisread(std::string_view text);
-// The file's word for each: "normal", "minimized", "hidden".
+// The file's word for each.
 const char* LaunchShowWord(TLaunchShow show);
 // ShellExecute's show command: SW_SHOW (5), SW_SHOWMINNOACTIVE (7), SW_HIDE (0).
 int ShowCommandOf(TLaunchShow show);
-// The log's and zarncheck's words for a misread text:
-// show "big" is read as "normal" (not normal, minimized or hidden).
-std::string DescribeLaunchShowMisread(std::string_view text);
 
 }  // namespace zarn

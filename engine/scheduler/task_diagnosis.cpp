@@ -21,9 +21,9 @@ std::string TaskFieldNote(const TCronTask& task) {
     if (!note.empty()) note += "; ";
     note += DescribeMisread(misread);
   }
-  if (IsLaunchShowMisread(task.Texts().show)) {
+  for (const std::string& misread : MisreadValues(task.Texts())) {
     if (!note.empty()) note += "; ";
-    note += DescribeLaunchShowMisread(task.Texts().show);
+    note += misread;
   }
   return note;
 }

@@ -10,7 +10,6 @@
 namespace zarn {
 
 TZarnManage::TZarnManage(ISystem& system) : FSystem(system), FRunLog(system) {
-  FEncoding = "UTF-8";
   FLogLevel = llInfo;
   FTimer = FSystem.CreateTimer([this] { CheckTasks(); });
   FTimer->SetEnabled(false);
@@ -38,28 +37,37 @@ void TZarnManage::FreeRequested() noexcept {
 void TZarnManage::BecameIdle() noexcept { FRetiredTasks.clear(); }
 
 void TZarnManage::ClearTasks() {
-  RetireTasks(FTasks);
+  RetireTasks(FSchedule.tasks);
   FTaskSlots.clear();
   FWakingTasks.clear();
-  FLastTask = nullptr;
+  FSchedule.lastTask = nullptr;
   ++FTasksGeneration;
 }
 
 void TZarnManage::ListTasks(TaskList tasks) {
-  FTasks = std::move(tasks);
+  FSchedule.tasks = std::move(tasks);
   FTaskSlots.clear();
-  FTaskSlots.reserve(FTasks.size());
+  FTaskSlots.reserve(FSchedule.tasks.size());
   FWakingTasks.clear();
-  for (const auto& task : FTasks) {
+  for (const auto& task : FSchedule.tasks) {
     FTaskSlots.push_back(task->Slots());
     if (task->Wakes()) FWakingTasks.push_back(task.get());
   }
 }
 
-TZarnManage::TaskList TZarnManage::TakeTasks() {
+// The header stays in effect: the reading that follows compares with it.
+TZarnManage::Schedule TZarnManage::TakeSchedule() {
   FTaskSlots.clear();
   FWakingTasks.clear();
-  return std::exchange(FTasks, {});
+  return std::exchange(FSchedule, Schedule{{}, nullptr, {}, FSchedule.header});
+}
+
+void TZarnManage::PutScheduleBack(Schedule schedule) {
+  TCronTask* const lastTask = schedule.lastTask;
+  TaskList tasks = std::move(schedule.tasks);
+  FSchedule = std::move(schedule);
+  ListTasks(std::move(tasks));
+  FSchedule.lastTask = lastTask;
 }
 
 void TZarnManage::RetireTasks(TaskList& tasks) {
@@ -74,11 +82,11 @@ void TZarnManage::ExecuteByHand(TCronTask& task) {
   const BusyScope busy(*this);
   const std::uint64_t listed = FTasksGeneration;
   task.Execute();
-  if (FTasksGeneration == listed) FLastTask = &task;
+  if (FTasksGeneration == listed) FSchedule.lastTask = &task;
 }
 
 std::string TZarnManage::GetLastResultText() const {
-  return FLastTask ? FLastTask->GetResultText() : std::string();
+  return FSchedule.lastTask ? FSchedule.lastTask->GetResultText() : std::string();
 }
 
 void TZarnManage::TellOwner(std::uint32_t message) {

@@ -69,6 +69,22 @@ class TZarnManage : public IdleFreeable {
     // Where its tasks stand in the bytes.
     std::shared_ptr<const TScheduleLayout> layout;
   };
+  // What the root and the declaration of the file read last said.
+  struct ScheduleHeader {
+    std::string formatVersion;
+    // The encoding the last declaration read declared, as written.
+    std::string encoding = "UTF-8";
+    bool operator==(const ScheduleHeader&) const = default;
+  };
+  // What a reading makes of the schedule file, set aside and put back as one.
+  struct Schedule {
+    TaskList tasks;
+    // The task run last, one of tasks, or none.
+    TCronTask* lastTask = nullptr;
+    // The file as the last reading that went through read it.
+    std::optional<Reading> reading;
+    ScheduleHeader header;
+  };
 
   explicit TZarnManage(ISystem& system);
 
@@ -86,14 +102,14 @@ class TZarnManage : public IdleFreeable {
   std::string LogDir() { return FRunLog.Dir(); }
   void SetLogDir(const std::string& text) { FRunLog.SetDirText(text); }
   const std::string& LogDirText() const { return FRunLog.DirText(); }
-  const std::string& Encoding() const { return FEncoding; }
+  const std::string& Encoding() const { return FSchedule.header.encoding; }
   TLogLevel LogLevel() const { return FLogLevel; }
   void SetLogLevel(TLogLevel level) { FLogLevel = level; }
   bool WriteToEventLog() const { return FRunLog.Mirroring(); }
   void SetWriteToEventLog(bool value) { FRunLog.SetMirroring(value); }
   IEventLogWriter* EventLog() const { return FRunLog.EventLog(); }
-  const std::string& FormatVersion() const { return FFormatVersion; }
-  const TaskList& Tasks() const { return FTasks; }
+  const std::string& FormatVersion() const { return FSchedule.header.formatVersion; }
+  const TaskList& Tasks() const { return FSchedule.tasks; }
   bool Aligning() const { return FAligning; }
   const ITimer& Timer() const { return *FTimer; }
 
@@ -106,7 +122,7 @@ class TZarnManage : public IdleFreeable {
   void CheckTasks();
   void ClearTasks();
   void ParseFile(const std::string& path);
-  TCronTask* GetLastTask() const { return FLastTask; }
+  TCronTask* GetLastTask() const { return FSchedule.lastTask; }
   // Runs a listed task by hand and makes it the last task run, unless a
   // reading in the launch's message loop replaced the list meanwhile.
   void ExecuteByHand(TCronTask& task);
@@ -150,14 +166,12 @@ class TZarnManage : public IdleFreeable {
   bool FAligning = false;
   std::unique_ptr<ITimer> FTimer;
   TLogLevel FLogLevel = llInfo;
-  std::string FFormatVersion;
   std::string FFileName;
   // The log folder, the day's file, the event-log mirror and its switch.
   TRunLog FRunLog;
-  std::string FEncoding;
   TDateTime FFileTimeStamp = 0;
-  TCronTask* FLastTask = nullptr;
-  TaskList FTasks;
+  // What the last reading made of the schedule file.
+  Schedule FSchedule;
   // Each listed task's slots, in list order: a check walks these alone to
   // find the tasks it asks.
   std::vector<ScheduleSlots> FTaskSlots;
@@ -183,8 +197,6 @@ class TZarnManage : public IdleFreeable {
   bool FWakeRefusalLogged = false;
   std::unique_ptr<LocalZone> FZone;
 
-  // The file of the last reading that went through, as it was read.
-  std::optional<Reading> FLastReading;
 
   void CheckDueMinutes();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
@@ -202,15 +214,25 @@ class TZarnManage : public IdleFreeable {
   void CancelWakeTimer() noexcept;
   void LogQuietly(const std::string& message) noexcept;
   std::int64_t WallMs();
+  // zarn_manage_saving.cpp: a save in steps. Refuses a save while a check
+  // runs or when the file is no longer the bytes the last reading kept.
+  void CheckSavable(const std::string& path);
+  // Reads the new bytes as a reload reads them; refuses them unless they
+  // give the expected tasks under the same header and log folder.
+  void ReadBack(const std::string& path, const std::string& bytes, const std::vector<TTaskTexts>& expected,
+                const ScheduleHeader& header, const std::string& logDirText);
+  // Swaps the new bytes into the file, the old ones kept as its backup.
+  void CommitFile(const std::string& path, const std::string& bytes);
   std::vector<TTaskTexts> ExpectedAfterEdit(const TTaskEditResult& result,
                                             const std::vector<TTaskTexts>& shown,
                                             const TTaskEdit& edit);
   // Reads bytes as the schedule file at path when given, else the file.
   void ReadSchedule(const std::string& path, const std::string* bytes);
-  // The task list changes only through these two and ClearTasks, which
+  // The task list changes only through these three and ClearTasks, which
   // keep FTaskSlots and FWakingTasks.
   void ListTasks(TaskList tasks);
-  TaskList TakeTasks();
+  Schedule TakeSchedule();
+  void PutScheduleBack(Schedule schedule);
   // Ends the tasks of a list that is no longer read; a task whose run is on
   // the stack stays alive until that run ends.
   void RetireTasks(TaskList& tasks);

@@ -226,7 +226,7 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
     values.push_back(FieldValuesAt(PastMinuteMoment(minute)));
   }
   values.push_back(FieldValuesAt(moment));
-  const size_t count = FTasks.size();
+  const size_t count = FSchedule.tasks.size();
   const std::uint64_t generation = FTasksGeneration;
   // At the debug level every task writes its trace line; otherwise a task
   // that matches none of the minutes is not due, and is passed over in the
@@ -238,7 +238,7 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
     if (generation != FTasksGeneration || CheckEnded(run)) return;
     if (!askEveryTask) i = FirstMatching(FTaskSlots, i, values);
     if (i >= count) return;
-    TCronTask* task = FTasks[i].get();
+    TCronTask* task = FSchedule.tasks[i].get();
     std::int64_t from = first;
     if (!task->FollowsTheClock() && checkedBefore) from = std::max(first, *checkedBefore + 1);
     if (from > last) continue;
@@ -252,7 +252,7 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
       }
     }
     if (task->IsDue(*askAt)) {
-      FLastTask = task;
+      FSchedule.lastTask = task;
       const std::int32_t runs = task->RunCount();
       task->Execute();
       // A launch that raised instead counted no run.

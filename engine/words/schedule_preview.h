@@ -7,7 +7,7 @@
 #include "engine/calendar/local_zone.h"
 #include "engine/date_time.h"
 #include "engine/schedule_field.h"
-#include "engine/scheduler/cron_task.h"
+#include "engine/task_values.h"
 
 namespace zarn {
 

@@ -49,17 +49,11 @@ class TaskEditFixture : public ::testing::Test {
   TZarnManage& manager = *ownedManager;
 };
 
-// All nine texts, each named when it differs.
+// Every value, each named by its element when it differs.
 inline void ExpectSameTexts(const TTaskTexts& expected, const TTaskTexts& actual) {
-  EXPECT_EQ(expected.name, actual.name) << "name";
-  EXPECT_EQ(expected.command, actual.command) << "command";
-  EXPECT_EQ(expected.parameter, actual.parameter) << "parameter";
-  EXPECT_EQ(expected.defaultDir, actual.defaultDir) << "defaultdir";
-  EXPECT_EQ(expected.minute, actual.minute) << "minute";
-  EXPECT_EQ(expected.hour, actual.hour) << "hour";
-  EXPECT_EQ(expected.dayOfMonth, actual.dayOfMonth) << "dayofmonth";
-  EXPECT_EQ(expected.month, actual.month) << "month";
-  EXPECT_EQ(expected.dayOfWeek, actual.dayOfWeek) << "dayofweek";
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    EXPECT_EQ(expected.*info.member, actual.*info.member) << info.element;
+  }
 }
 
 }  // namespace zarn::testing

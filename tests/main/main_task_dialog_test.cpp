@@ -108,7 +108,7 @@ class MainTaskDialogTest : public MainFormTest {
     TTaskDialog* dialog = Form().TaskDialog.get();
     return dialog && dialog->Showing() ? dialog : nullptr;
   }
-  void Type(TTaskDialog::TField field, const std::wstring& text) {
+  void Type(TTaskValue field, const std::wstring& text) {
     ASSERT_NE(nullptr, Dialog());
     Dialog()->Fields[field].SetText(text);
   }
@@ -146,10 +146,10 @@ TEST_F(MainTaskDialogTest, CtrlEOpensTheSelectedTasksTextsInTheirBoxes) {
   EXPECT_EQ(L"ﾀｽｸの編集", Dialog()->Text());
   EXPECT_FALSE(IsWindowEnabled(form.Handle()));
   const std::vector<std::wstring> expected = {L"backup", L"backup.exe", L"-q", L"", L"0", L"12", L"13", L"*", L"5"};
-  for (int field = 0; field < TTaskDialog::tfFieldCount; ++field) {
+  for (int field = tvName; field <= tvDayOfWeek; ++field) {
     EXPECT_EQ(expected[field], Dialog()->Fields[field].Text()) << field;
   }
-  EXPECT_EQ(Dialog()->Fields[TTaskDialog::tfName].Handle(), GetFocus());
+  EXPECT_EQ(Dialog()->Fields[tvName].Handle(), GetFocus());
 }
 
 TEST_F(MainTaskDialogTest, CtrlNOpensADialogToAddATaskThatRunsEveryMinute) {
@@ -158,7 +158,7 @@ TEST_F(MainTaskDialogTest, CtrlNOpensADialogToAddATaskThatRunsEveryMinute) {
   ASSERT_NE(nullptr, Dialog());
   EXPECT_EQ(L"ﾀｽｸの追加", Dialog()->Text());
   const std::vector<std::wstring> expected = {L"", L"", L"", L"", L"*", L"*", L"*", L"*", L"*"};
-  for (int field = 0; field < TTaskDialog::tfFieldCount; ++field) {
+  for (int field = tvName; field <= tvDayOfWeek; ++field) {
     EXPECT_EQ(expected[field], Dialog()->Fields[field].Text()) << field;
   }
 }
@@ -178,7 +178,7 @@ TEST_F(MainTaskDialogTest, TypingAFieldShowsItsWordsNextRunsAndWarnings) {
   const TSchedulePreview before = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
   EXPECT_EQ(Wide(before.words), Dialog()->WordsText.Text());
 
-  Type(TTaskDialog::tfMinute, L"*/5");
+  Type(tvMinute, L"*/5");
   typed.minute = "*/5";
   const TSchedulePreview after = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
   ASSERT_FALSE(after.warnings.empty());
@@ -186,7 +186,7 @@ TEST_F(MainTaskDialogTest, TypingAFieldShowsItsWordsNextRunsAndWarnings) {
   EXPECT_EQ(Wide(after.words), Dialog()->WordsText.Text());
   EXPECT_EQ(L"※ " + Wide(after.warnings[0]), Dialog()->WarningsText.Text().substr(0, after.warnings[0].size() + 2));
 
-  Type(TTaskDialog::tfMinute, L"30");
+  Type(tvMinute, L"30");
   typed.minute = "30";
   const TSchedulePreview runs = PreviewSchedule(typed, MinuteAtOrAfter(system.Now()), zone);
   ASSERT_EQ(5u, runs.nextRuns.size());
@@ -197,9 +197,9 @@ TEST_F(MainTaskDialogTest, TypingAFieldShowsItsWordsNextRunsAndWarnings) {
   EXPECT_EQ(lines, Dialog()->NextRunsText.Text());
   EXPECT_EQ(L"", Dialog()->WarningsText.Text());
 
-  Type(TTaskDialog::tfDayOfMonth, L"30");
-  Type(TTaskDialog::tfMonth, L"2");
-  Type(TTaskDialog::tfDayOfWeek, L"*");
+  Type(tvDayOfMonth, L"30");
+  Type(tvMonth, L"2");
+  Type(tvDayOfWeek, L"*");
   EXPECT_EQ(0u, Dialog()->NextRunsText.Text().find(L"実行されません\r\n")) << Dialog()->NextRunsText.Text();
 }
 
@@ -207,7 +207,7 @@ TEST_F(MainTaskDialogTest, OkSavesTheChangeAndTheGridShowsItOnTheTasksRow) {
   TMainForm& form = OpenTwoTasks();
   form.Grid.SetRow(1);
   Choose(form.FileTaskEditItem);
-  Type(TTaskDialog::tfParameter, L"-v");
+  Type(tvParameter, L"-v");
   Press(VK_RETURN);
   EXPECT_EQ(nullptr, Dialog());
   EXPECT_TRUE(IsWindowEnabled(form.Handle()));
@@ -221,9 +221,9 @@ TEST_F(MainTaskDialogTest, OkSavesTheChangeAndTheGridShowsItOnTheTasksRow) {
 TEST_F(MainTaskDialogTest, AnAddedTaskIsSavedAfterTheOthersAndItsRowSelected) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskAddItem);
-  Type(TTaskDialog::tfName, L"aaa");
-  Type(TTaskDialog::tfCommand, L"new.exe");
-  Type(TTaskDialog::tfMinute, L"15");
+  Type(tvName, L"aaa");
+  Type(tvCommand, L"new.exe");
+  Type(tvMinute, L"15");
   SendMessageW(Dialog()->OkButton.Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(nullptr, Dialog());
   ASSERT_EQ(3u, form.Manager().Tasks().size());
@@ -255,7 +255,7 @@ TEST_F(MainTaskDialogTest, CancelEscAndTheCloseBoxChangeNothing) {
   for (const auto& way : ways) {
     Choose(form.FileTaskEditItem);
     ASSERT_NE(nullptr, Dialog()) << way.way;
-    Type(TTaskDialog::tfCommand, L"other.exe");
+    Type(tvCommand, L"other.exe");
     way.close();
     EXPECT_EQ(nullptr, Dialog()) << way.way;
     EXPECT_TRUE(IsWindowEnabled(form.Handle())) << way.way;
@@ -276,14 +276,14 @@ TEST_F(MainTaskDialogTest, OkWithNothingChangedClosesWithoutAReadingThatWouldRes
 
 TEST_F(MainTaskDialogTest, OkRefusesAnEmptyCommandAndACharacterTheCodePageLacks) {
   const struct {
-    TTaskDialog::TField field;
+    TTaskValue field;
     std::wstring typed;
     std::wstring message;
   } cases[] = {
-      {TTaskDialog::tfCommand, L"  ", L"コマンドを入力してください。"},
-      {TTaskDialog::tfName, L"caf\u00e9",
+      {tvCommand, L"  ", L"コマンドを入力してください。"},
+      {tvName, L"caf\u00e9",
        L"名前の4文字目（U+00E9）は、このシステムの文字コードにない文字です。このままでは保存も実行もできません。"},
-      {TTaskDialog::tfDefaultDir, L"C:\\\U0001F600",
+      {tvDefaultDir, L"C:\\\U0001F600",
        L"実行ディレクトリの4文字目（U+1F600）は、このシステムの文字コードにない文字です。このままでは保存も実行もできません。"},
   };
   TMainForm& form = OpenTwoTasks();
@@ -306,7 +306,7 @@ TEST_F(MainTaskDialogTest, ASaveTheFileRefusesIsShownAndTheDialogStaysOpen) {
   // Another program changes the file meanwhile.
   const std::string changed = std::string(kTwoTasks) + "\r\n";
   wintest::WriteBytes(schedule, changed);
-  Type(TTaskDialog::tfParameter, L"x");
+  Type(tvParameter, L"x");
   Press(VK_RETURN);
   ASSERT_NE(nullptr, Dialog());
   EXPECT_EQ(1u, errorBoxes.size());
@@ -341,8 +341,8 @@ TEST_F(MainTaskDialogTest, EachLabelsMnemonicFocusesItsBox) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskEditItem);
   ASSERT_NE(nullptr, Dialog());
-  const wchar_t letters[TTaskDialog::tfFieldCount] = {L'n', L'c', L'p', L'd', L'm', L'h', L'y', L'o', L'w'};
-  for (int field = TTaskDialog::tfFieldCount - 1; field >= 0; --field) {
+  const wchar_t letters[tvDayOfWeek + 1] = {L'n', L'c', L'p', L'd', L'm', L'h', L'y', L'o', L'w'};
+  for (int field = tvDayOfWeek; field >= tvName; --field) {
     PostMessageW(GetFocus(), WM_SYSCHAR, letters[field], 1 << 29);
     PumpKeys();
     EXPECT_EQ(Dialog()->Fields[field].Handle(), GetFocus()) << static_cast<char>(letters[field]);
@@ -356,11 +356,11 @@ TEST_F(MainTaskDialogTest, TheShowChoiceIsWrittenOnlyWhenChanged) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskEditItem);
   ASSERT_NE(nullptr, Dialog());
-  EXPECT_EQ(0, Dialog()->ShowChoice.ItemIndex());
+  EXPECT_EQ(0, Dialog()->Choices[tvShow].ItemIndex());
   PostMessageW(GetFocus(), WM_SYSCHAR, L's', 1 << 29);
   PumpKeys();
-  EXPECT_EQ(Dialog()->ShowChoice.Handle(), GetFocus());
-  Dialog()->ShowChoice.SetItemIndex(2);
+  EXPECT_EQ(Dialog()->Choices[tvShow].Handle(), GetFocus());
+  Dialog()->Choices[tvShow].SetItemIndex(2);
   Press(VK_RETURN);
   ASSERT_EQ(nullptr, Dialog());
   const std::string saved = FileBytes();
@@ -379,8 +379,8 @@ TEST_F(MainTaskDialogTest, TheShowChoiceIsWrittenOnlyWhenChanged) {
   form.Grid.SetRow(2);
   Choose(form.FileTaskEditItem);
   ASSERT_NE(nullptr, Dialog());
-  EXPECT_EQ(2, Dialog()->ShowChoice.ItemIndex());
-  Type(TTaskDialog::tfParameter, L"-v");
+  EXPECT_EQ(2, Dialog()->Choices[tvShow].ItemIndex());
+  Type(tvParameter, L"-v");
   Press(VK_RETURN);
   ASSERT_EQ(nullptr, Dialog());
   EXPECT_NE(std::string::npos, FileBytes().find("<show> HIDDEN </show>"));
@@ -393,9 +393,9 @@ TEST_F(MainTaskDialogTest, TheCommandsBrowseButtonPutsTheChosenFileInItsBox) {
   const std::string chosen = folder / "chosen.exe";
   wintest::WriteBytes(chosen, "MZ");
   const wintest::TDialogAnswer typed = AnswerOpenDialog(chosen);
-  SendMessageW(Dialog()->CommandBrowseButton.Handle(), BM_CLICK, 0, 0);
+  SendMessageW(Dialog()->BrowseButtons[tvCommand].Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(typed.Answered());
-  EXPECT_EQ(AnsiToWide(chosen), Dialog()->Fields[TTaskDialog::tfCommand].Text());
+  EXPECT_EQ(AnsiToWide(chosen), Dialog()->Fields[tvCommand].Text());
   Press(VK_ESCAPE);
 }
 
@@ -411,13 +411,13 @@ TEST_P(TaskDialogDpiTest, EverySizeFollowsTheDpiTheDialogIsGiven) {
   const int dpi = GetParam().dpi;
   TMainForm& form = OpenTwoTasks();
   auto dialog = MakeIdlePtr<TTaskDialog>(system, dpi);
-  dialog->Show(form.Handle(), tdEdit, form.Manager().Tasks()[0]->Texts());
+  dialog->Show(form.Handle(), TaskEditKind::ekChange, form.Manager().Tasks()[0]->Texts());
   RECT client{};
   GetClientRect(dialog->Handle(), &client);
   EXPECT_EQ(TForm::ScaleTo(TTaskDialog::kDesignClientWidth, dpi), client.right);
   EXPECT_EQ(TForm::ScaleTo(TTaskDialog::kDesignClientHeight, dpi), client.bottom);
   RECT box{};
-  GetWindowRect(dialog->Fields[TTaskDialog::tfName].Handle(), &box);
+  GetWindowRect(dialog->Fields[tvName].Handle(), &box);
   EXPECT_EQ(TForm::ScaleTo(21, dpi), box.bottom - box.top);
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog->OkButton.Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-rooms passes on this tree and fails, naming the file and the
-# include, on a copy whose lower room includes a room above it, or whose
-# known exception no longer occurs.
+# include, on a copy whose lower room includes a room above it, or that has
+# a folder in no room.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 check="$root/scripts/check-rooms"
@@ -38,7 +38,4 @@ copy
 mkdir "$work/tree/engine/stray" && : >"$work/tree/engine/stray/loose.h"
 expect_failure "a folder that is no room" "engine/stray/loose.h: its folder is no room"
 
-copy
-sed -i '/#include "engine\/scheduler\/cron_task.h"/d' "$work/tree/engine/words/schedule_preview.h"
-expect_failure "a known exception gone" 'engine/words/schedule_preview.h: no longer includes "engine/scheduler/cron_task.h"'
 echo "check-rooms: every case as expected"

@@ -62,9 +62,8 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
     for (const MisreadField& misread : MisreadFields(*task)) {
       console.Err("warning: " + task->Name() + ": " + DescribeMisread(misread) + "\n");
     }
-    if (IsLaunchShowMisread(task->Texts().show)) {
-      console.Err("warning: " + task->Name() + ": " + DescribeLaunchShowMisread(task->Texts().show) +
-                  "\n");
+    for (const std::string& misread : MisreadValues(task->Texts())) {
+      console.Err("warning: " + task->Name() + ": " + misread + "\n");
     }
   }
   return status;

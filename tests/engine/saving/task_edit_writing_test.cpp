@@ -113,14 +113,15 @@ TEST_P(SavingInEachEncoding, DeletedTaskGoesWithItsLines) {
 }
 
 // A user-defined character (0xF040) has no JIS form; UTF-8 and the code page
-// itself hold it. The refusal names the value it is in, whichever value.
+// itself hold it. The refusal names the value it is in, whichever value, as
+// the dialog names it.
 TEST_P(SavingInEachEncoding, CharacterWithoutAFormInTheEncodingIsRefused) {
   const std::string name = GetParam().encoding;
   const bool holdsIt = name != "ISO-2022-JP" && name != "EUC-JP";
   const struct {
     TTaskValue value;
     const char* label;
-  } cases[] = {{tvCommand, "コマンド"}, {tvShow, "起動時の表示"}, {tvWake, "スリープ解除"}};
+  } cases[] = {{tvName, "名前"}, {tvCommand, "コマンド"}, {tvShow, "起動時の表示"}, {tvWake, "スリープ解除"}};
   for (const auto& c : cases) {
     const std::string before = File();
     TTaskTexts typed = Shown(0);
