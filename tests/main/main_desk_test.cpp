@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/scope_exit.h"
 #include "engine/saving/new_schedule.h"
 #include "engine/scheduler/cron_task.h"
 #include "platform/ansi_text.h"
@@ -50,7 +51,7 @@ struct TSaveAnswer {
 };
 TSaveAnswer* gSave = nullptr;
 
-void CALLBACK AnswerSave(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK AnswerSave(HWND, UINT, UINT_PTR, DWORD) {
   if (!gSave) return;
   if (gSave->step == 0) {
     TBoxSearch dialog{IDOK};
@@ -80,7 +81,6 @@ void CALLBACK AnswerSave(HWND, UINT, UINT_PTR timer, DWORD) {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog.found, IDCANCEL)));
     gSave->step = 3;
   }
-  if (gSave->step == 3) KillTimer(nullptr, timer);
 }
 
 class MainDeskTest : public MainFormTest {
@@ -93,26 +93,11 @@ class MainDeskTest : public MainFormTest {
   // Chooses "新規作成" and answers its dialogs with save.
   void ChooseNew(TSaveAnswer& save) {
     gSave = &save;
-    SetTimer(nullptr, 0, 100, &AnswerSave);
+    // The dialogs come and go inside the choice: its timer goes with it.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerSave);
+    const ScopeExit stopAnswering([timer]() noexcept { KillTimer(nullptr, timer); });
     Choose(Form().FileNewItem);
     Pump();
-  }
-  // Dispatches waiting messages as the program's loop does.
-  void PumpKeys() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (TForm::HandleKeys(message, &Form())) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  // A key pressed on the window that has the focus, through the loop.
-  void Press(WORD key) {
-    const HWND focus = GetFocus();
-    ASSERT_NE(nullptr, focus) << "no window has the focus";
-    PostMessageW(focus, WM_KEYDOWN, key, 1);
-    PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-    PumpKeys();
   }
   // A schedule of count tasks, its window the active one.
   TMainForm& OpenInFront(int count) {

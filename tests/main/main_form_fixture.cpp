@@ -193,6 +193,34 @@ std::string MainFormTest::SettingsText() const {
 
 void MainFormTest::WriteSettings(const std::string& text) const { wintest::WriteBytes(SettingsFileName(), text); }
 
+void MainFormTest::PumpKeys() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (TForm::HandleKeys(message, &Form())) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void MainFormTest::Press(WORD key, BYTE modifiers, HWND target) {
+  if (!target) target = GetFocus();
+  if (!target) {
+    ADD_FAILURE() << "no window has the focus";
+    return;
+  }
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  state[VK_CONTROL] = (modifiers & FCONTROL) ? 0x80 : 0;
+  state[VK_SHIFT] = (modifiers & FSHIFT) ? 0x80 : 0;
+  SetKeyboardState(state);
+  PostMessageW(target, WM_KEYDOWN, key, 1);
+  PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  PumpKeys();
+  state[VK_CONTROL] = 0;
+  state[VK_SHIFT] = 0;
+  SetKeyboardState(state);
+}
+
 void MainFormTest::Choose(const TMenuItem* item) {
   ASSERT_NE(nullptr, item);
   // Through the window procedure, where errors become error boxes.

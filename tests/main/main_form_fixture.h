@@ -52,6 +52,12 @@ class MainFormTest : public testing::Test {
 
   // Runs a menu item as a click on it does.
   void Choose(const TMenuItem* item);
+  // Dispatches waiting messages as the program's loop does: a dialog's keys
+  // and the window's shortcuts first.
+  void PumpKeys();
+  // A key with modifiers (FCONTROL, FSHIFT) pressed on the focused window,
+  // or on target, through the program's loop.
+  void Press(WORD key, BYTE modifiers = 0, HWND target = nullptr);
   std::string Title() const;
 
   // Messages shown in the error box; captured from the fixture's making on.

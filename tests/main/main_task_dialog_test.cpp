@@ -77,32 +77,6 @@ class MainTaskDialogTest : public MainFormTest {
   }
   std::string FileBytes() const { return wintest::ReadBytes(schedule); }
 
-  // Dispatches waiting messages as the program's loop does: a dialog's keys
-  // and the window's shortcuts first.
-  void PumpKeys() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (TForm::HandleKeys(message, &Form())) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  // A key with modifiers (FCONTROL, FSHIFT) pressed on the focused window,
-  // or on target.
-  void Press(WORD key, BYTE modifiers = 0, HWND target = nullptr) {
-    BYTE state[256] = {};
-    GetKeyboardState(state);
-    state[VK_CONTROL] = (modifiers & FCONTROL) ? 0x80 : 0;
-    state[VK_SHIFT] = (modifiers & FSHIFT) ? 0x80 : 0;
-    SetKeyboardState(state);
-    if (!target) target = GetFocus();
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-    PumpKeys();
-    state[VK_CONTROL] = 0;
-    state[VK_SHIFT] = 0;
-    SetKeyboardState(state);
-  }
   // The open dialog, or nullptr.
   TTaskDialog* Dialog() {
     TTaskDialog* dialog = Form().TaskDialog.get();
