@@ -103,61 +103,9 @@ std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField fi
   return std::nullopt;
 }
 
-// The most telling of the causes of several pieces.
-int Rank(FieldCause cause) {
-  switch (cause) {
-    case FieldCause::fcEmptyText:
-      return 10;
-    case FieldCause::fcStep:
-      return 9;
-    case FieldCause::fcQuestionMark:
-      return 8;
-    case FieldCause::fcCalendarLetter:
-      return 7;
-    case FieldCause::fcName:
-      return 6;
-    case FieldCause::fcWildcardInList:
-      return 5;
-    case FieldCause::fcSundayAsSeven:
-      return 4;
-    case FieldCause::fcOutOfRange:
-      return 3;
-    case FieldCause::fcBackwardRange:
-      return 2;
-    case FieldCause::fcBlank:
-      return 1;
-    case FieldCause::fcOtherSyntax:
-      return 0;
-  }
-  return 0;
-}
-
 std::string CauseText(FieldCause cause, const FieldInfo& info) {
-  switch (cause) {
-    case FieldCause::fcEmptyText:
-      return "the text is empty";
-    case FieldCause::fcStep:
-      return "steps are not supported";
-    case FieldCause::fcQuestionMark:
-      return "\"?\" is not supported";
-    case FieldCause::fcCalendarLetter:
-      return "L, W and # are not supported";
-    case FieldCause::fcName:
-      return "names are not supported";
-    case FieldCause::fcWildcardInList:
-      return "\"*\" counts only as the whole field";
-    case FieldCause::fcSundayAsSeven:
-      return "Sunday is 0, not 7";
-    case FieldCause::fcOutOfRange:
-      return Format("outside %d-%d", info.low, info.high);
-    case FieldCause::fcBackwardRange:
-      return "a range must run from low to high";
-    case FieldCause::fcBlank:
-      return "only spaces before a number are allowed";
-    case FieldCause::fcOtherSyntax:
-      return "only *, numbers, ranges and comma lists are supported";
-  }
-  return "";
+  if (cause == FieldCause::fcOutOfRange) return Format(InfoOf(cause).english, info.low, info.high);
+  return InfoOf(cause).english;
 }
 
 // Whether some set day exists in some set month (29 February in leap years).
@@ -189,7 +137,7 @@ std::optional<FieldCause> ClassifyField(std::string_view text, ScheduleField fie
         sundaySet) {
       pieceCause.reset();
     }
-    if (pieceCause && (!cause || Rank(*pieceCause) > Rank(*cause))) cause = pieceCause;
+    if (pieceCause && (!cause || InfoOf(*pieceCause).rank > InfoOf(*cause).rank)) cause = pieceCause;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +35,40 @@ enum class FieldCause : std::uint8_t {
   fcBlank,           // "1 ,2": a blank after a number
   fcOtherSyntax,     // "**", "1.5", "1-3-5"
 };
+constexpr std::size_t kFieldCauseCount = 11;
+
+// A cause's two texts and how telling it is among the causes of a field's
+// pieces (the most telling is named). The out-of-range texts follow the
+// field's bounds: the English one is a format of the lowest and the highest
+// value, the Japanese one stands after "lowest～highest".
+struct FieldCauseInfo {
+  FieldCause cause;
+  int rank;
+  const char* english;
+  const char16_t* japanese;
+};
+inline constexpr std::array<FieldCauseInfo, kFieldCauseCount> kFieldCauses = {{
+    {FieldCause::fcEmptyText, 10, "the text is empty", u"何も書かれていません"},
+    {FieldCause::fcStep, 9, "steps are not supported", u"「/」を使った間隔の指定には対応していません"},
+    {FieldCause::fcQuestionMark, 8, "\"?\" is not supported", u"「?」には対応していません"},
+    {FieldCause::fcCalendarLetter, 7, "L, W and # are not supported", u"L、W、# には対応していません"},
+    {FieldCause::fcName, 6, "names are not supported", u"MON や JAN などの名前には対応していません"},
+    {FieldCause::fcWildcardInList, 5, "\"*\" counts only as the whole field",
+     u"「*」は単独で書いたときだけすべての値になります"},
+    {FieldCause::fcSundayAsSeven, 4, "Sunday is 0, not 7", u"日曜日は7ではなく0です"},
+    {FieldCause::fcOutOfRange, 3, "outside %d-%d", u"の範囲外の値は無視されます"},
+    {FieldCause::fcBackwardRange, 2, "a range must run from low to high", u"範囲は小さい値から大きい値へ書きます"},
+    {FieldCause::fcBlank, 1, "only spaces before a number are allowed", u"空白は数字の前にだけ書けます"},
+    {FieldCause::fcOtherSyntax, 0, "only *, numbers, ranges and comma lists are supported",
+     u"使えるのは *、数字、1-5 のような範囲とカンマ区切りだけです"},
+}};
+static_assert(std::ranges::all_of(kFieldCauses, [](const FieldCauseInfo& info) {
+  return kFieldCauses[static_cast<std::size_t>(info.cause)].cause == info.cause && info.english != nullptr &&
+         info.japanese != nullptr;
+}));
+static_assert(kFieldCauses.back().cause == FieldCause::fcOtherSyntax);
+
+constexpr const FieldCauseInfo& InfoOf(FieldCause cause) { return kFieldCauses[static_cast<std::size_t>(cause)]; }
 
 // A field whose text sets no slot.
 struct EmptyField {
