@@ -44,6 +44,10 @@ std::vector<TTaskTexts> TextsOf(const TZarnManage& manager) {
 TByteRange AllowedStretch(zarn::testing::FakeSystem& system, const std::string& document,
                           TaskEditKind kind, std::size_t index) {
   const TScheduleLayout layout = FindScheduleLayout(system, document);
+  if (kind == TaskEditKind::ekAdd && layout.rootEmpty) {
+    // "<zarntab/>" opens up: its "/>" becomes the task and the end tag.
+    return {layout.rootStartTag.end - 2, layout.rootStartTag.end};
+  }
   if (kind == TaskEditKind::ekAdd) {
     const std::size_t anchor = layout.tasks.empty() ? layout.rootStartTag.end : layout.tasks.back().element.end;
     const std::size_t lineEnd = document.find_first_of("\r\n", anchor);

@@ -275,9 +275,10 @@ void TaskEditWriting::Add() {
   if (FLayout.rootEmpty) {
     // "<zarntab/>" opens up into a start and an end tag around the task.
     const std::size_t slash = FLayout.rootStartTag.end - 2;
-    if (FDocument.compare(slash, 2, "/>") != 0) throw Exception(UnusualStructureMessage(FSystem, FPath));
+    if (FDocument.compare(slash, 2, "/>") != 0) Refuse(FSystem, kUnusualStructure, FPath);
     FSplices.push_back({slash, FLayout.rootStartTag.end,
-                        ">" + lineBreak + taskIndent + element + lineBreak + rootIndent + "</zarntab>"});
+                        ">" + lineBreak + taskIndent + element + lineBreak + rootIndent + "</" +
+                            std::string(kRootElement) + ">"});
     return;
   }
   const std::size_t anchor =
