@@ -21,9 +21,12 @@ constexpr const char* kLogFile = "C:\\zarn\\log\\2024-05-01.log";
 
 // A task due every minute with the given enabled element, or none.
 std::string Schedule(const std::string& name, const char* enabled) {
-  std::string xml = "<zarntab>\n  <task name='" + name + "'>\n    <command>" + name + ".bat</command>\n";
+  std::string xml =
+      "<zarntab>\n  <task name='" + name + "'>\n    <command>" + name + ".bat</command>\n";
   if (enabled) xml += std::string("    <enabled>") + enabled + "</enabled>\n";
-  return xml + "  </task>\n  <task name='other'>\n    <command>other.bat</command>\n  </task>\n</zarntab>\n";
+  return xml +
+         "  </task>\n  <task name='other'>\n    <command>other.bat</command>\n  "
+         "</task>\n</zarntab>\n";
 }
 
 class TaskEnabled : public ::testing::Test {
@@ -39,8 +42,9 @@ class TaskEnabled : public ::testing::Test {
     return std::find(log.begin(), log.end(), line) != log.end();
   }
   size_t LaunchesOf(const std::string& file) const {
-    return static_cast<size_t>(std::count_if(system.launches.begin(), system.launches.end(),
-                                             [&](const testing::Launch& launch) { return launch.file == file; }));
+    return static_cast<size_t>(
+        std::count_if(system.launches.begin(), system.launches.end(),
+                      [&](const testing::Launch& launch) { return launch.file == file; }));
   }
 
   FakeSystem system;
@@ -74,16 +78,18 @@ TEST_P(EnabledReading, OnlyZeroTurnsATaskOffAndOtherWordsAreMisreadAsOn) {
   EXPECT_EQ(c.misread, Logged("task:job " + misread));
   EXPECT_EQ(c.misread ? std::vector<std::string>{misread} : std::vector<std::string>{},
             MisreadValues(task.Texts()));
-  EXPECT_EQ(c.misread, TaskFieldNote(task).find(misread) != std::string::npos) << TaskFieldNote(task);
+  EXPECT_EQ(c.misread, TaskFieldNote(task).find(misread) != std::string::npos)
+      << TaskFieldNote(task);
   EXPECT_FALSE(Logged("other\tis off."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, EnabledReading,
-                         ::testing::Values(EnabledCase{nullptr, true, false}, EnabledCase{"1", true, false},
-                                           EnabledCase{"0", false, false}, EnabledCase{"<![CDATA[ 0 ]]>", false, false},
-                                           EnabledCase{"yes", true, true}, EnabledCase{"off", true, true},
-                                           EnabledCase{"00", true, true}, EnabledCase{"2", true, true},
-                                           EnabledCase{"false", true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EnabledReading,
+    ::testing::Values(EnabledCase{nullptr, true, false}, EnabledCase{"1", true, false},
+                      EnabledCase{"0", false, false}, EnabledCase{"<![CDATA[ 0 ]]>", false, false},
+                      EnabledCase{"yes", true, true}, EnabledCase{"off", true, true},
+                      EnabledCase{"00", true, true}, EnabledCase{"2", true, true},
+                      EnabledCase{"false", true, true}));
 
 // The "is off." line comes after the task's own lines, once per reading.
 TEST_F(TaskEnabled, EachReadingSaysOnceWhichTasksAreOff) {
