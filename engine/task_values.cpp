@@ -51,6 +51,10 @@ std::optional<std::size_t> NamedChoice(const TaskValueInfo& info, std::string_vi
 
 std::size_t ChoiceOf(const TaskValueInfo& info, std::string_view text) { return NamedChoice(info, text).value_or(0); }
 
+bool SwitchedOn(const TaskValueInfo& info, std::string_view text) {
+  return std::string_view(info.choices[ChoiceOf(info, text)].word) == "1";
+}
+
 std::optional<std::string> MisreadChoice(const TaskValueInfo& info, std::string_view text) {
   if (Trim(text).empty() || NamedChoice(info, text)) return std::nullopt;
   // show "big" is read as "normal" (not normal, minimized or hidden)

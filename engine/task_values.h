@@ -28,6 +28,7 @@ struct TTaskTexts {
   std::string dayOfWeek;
   std::string show;
   std::string wake;
+  std::string enabled;
 
   // The text of one of the five schedule fields.
   std::string& Field(ScheduleField field);
@@ -49,12 +50,14 @@ enum TTaskValue : std::uint8_t {
   tvDayOfWeek,
   tvShow,
   tvWake,
+  tvEnabled,
 };
-constexpr std::size_t kTaskValueCount = 11;
+constexpr std::size_t kTaskValueCount = 12;
 
 // How the task dialog offers a value: a text box, a drop-down list of its
-// choices, or nothing (the value stays as the file gives it).
-enum class TValueControl : std::uint8_t { vcTextBox, vcChoice, vcNone };
+// choices, a check box of its two choices "0" and "1" (checked for "1"), or
+// nothing (the value stays as the file gives it).
+enum class TValueControl : std::uint8_t { vcTextBox, vcChoice, vcCheckBox, vcNone };
 // What a text box's "参照..." button picks.
 enum class TValueBrowse : std::uint8_t { vbNone, vbFile, vbFolder };
 
@@ -70,6 +73,12 @@ inline constexpr std::array<TValueChoice, 3> kShowChoices = {{
     {"normal", u"通常"},
     {"minimized", u"最小化"},
     {"hidden", u"非表示"},
+}};
+
+// A task on or off; any other text reads as on.
+inline constexpr std::array<TValueChoice, 2> kEnabledChoices = {{
+    {"1", u"有効"},
+    {"0", u"無効"},
 }};
 
 struct TaskValueInfo;
@@ -128,18 +137,27 @@ inline constexpr std::array<TaskValueInfo, kTaskValueCount> kTaskValueInfo = {{
      kShowChoices, std::nullopt, false, &MisreadChoice},
     {tvWake, "wake", &TTaskTexts::wake, "", u"スリープ解除", u'\0', TValueControl::vcNone, TValueBrowse::vbNone, {},
      std::nullopt, false, nullptr},
+    {tvEnabled, "enabled", &TTaskTexts::enabled, "", u"有効", u'E', TValueControl::vcCheckBox, TValueBrowse::vbNone,
+     kEnabledChoices, std::nullopt, false, &MisreadChoice},
 }};
 
 constexpr const TaskValueInfo& InfoOf(TTaskValue value) { return kTaskValueInfo[value]; }
 
+constexpr bool IsSwitchWord(const char* word) { return word[0] != '\0' && word[1] == '\0' && (word[0] == '0' || word[0] == '1'); }
+
 // A row left half done does not compile: every row in its enumerator's
 // place, every member, element and label given, a choice control with its
-// choices, each schedule field in the fields' own order.
+// choices, a check box with "0" and "1", each schedule field in the fields'
+// own order.
 static_assert(std::ranges::all_of(kTaskValueInfo, [](const TaskValueInfo& info) {
   return kTaskValueInfo[info.value].value == info.value && info.element != nullptr && info.member != nullptr &&
          info.defaultText != nullptr && info.label != nullptr &&
          (info.control == TValueControl::vcNone || info.mnemonic != u'\0') &&
-         (info.control == TValueControl::vcChoice) == !info.choices.empty();
+         (info.control == TValueControl::vcChoice || info.control == TValueControl::vcCheckBox) ==
+             !info.choices.empty() &&
+         (info.control != TValueControl::vcCheckBox ||
+          (info.choices.size() == 2 && IsSwitchWord(info.choices[0].word) && IsSwitchWord(info.choices[1].word) &&
+           info.choices[0].word[0] != info.choices[1].word[0]));
 }));
 static_assert(kTaskValueInfo.back().value == kTaskValueCount - 1);
 // The fields' rows follow tvMinute in the fields' own order.
@@ -175,6 +193,8 @@ const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value);
 std::optional<std::size_t> NamedChoice(const TaskValueInfo& info, std::string_view text);
 // The choice a text reads as: the one it names, else the first.
 std::size_t ChoiceOf(const TaskValueInfo& info, std::string_view text);
+// Whether a check box's text reads as its choice "1".
+bool SwitchedOn(const TaskValueInfo& info, std::string_view text);
 
 // What each value with a misread rule says of its text, in the table's order.
 std::vector<std::string> MisreadValues(const TTaskTexts& texts);

@@ -24,6 +24,7 @@ TMainForm::TMainForm(std::vector<std::string> parameters)
       ActionTaskAdd(L"ﾀｽｸの追加(&A)...", {'N', FCONTROL}, [this] { ActionTaskAddExecute(); }),
       ActionTaskEdit(L"ﾀｽｸの編集(&E)...", {'E', FCONTROL}, [this] { ActionTaskEditExecute(); }),
       ActionTaskDelete(L"ﾀｽｸの削除(&D)", {}, [this] { ActionTaskDeleteExecute(); }),
+      ActionTaskEnable(kTurnOffCaption, {}, [this] { ActionTaskEnableExecute(); }),
       ActionExit(L"終了(&X)", {VK_F4, FALT}, [this] { ActionExitExecute(); }),
       ActionShowLog(L"ﾛｸﾞﾌｧｲﾙ", {'L', FALT}, [this] { ActionShowLogExecute(); }),
       ActionSetLogLevelToInfo(L"info", {}, [this] { ActionSetLogLevelToInfoExecute(); }),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ class TMainForm : public TForm {
   void ActionTaskAddExecute();
   void ActionTaskEditExecute();
   void ActionTaskDeleteExecute();
+  // Turns the selected task off, or on again: its one element saved.
+  void ActionTaskEnableExecute();
   void ActionExitExecute();
   void ActionShowLogExecute();
   void ActionSetLogLevelToInfoExecute();
@@ -103,6 +106,10 @@ class TMainForm : public TForm {
   TAction ActionTaskAdd;
   TAction ActionTaskEdit;
   TAction ActionTaskDelete;
+  // Its caption says what it does to the selected task.
+  TAction ActionTaskEnable;
+  static constexpr const wchar_t* kTurnOffCaption = L"ﾀｽｸを無効にする(&O)";
+  static constexpr const wchar_t* kTurnOnCaption = L"ﾀｽｸを有効にする(&O)";
   TAction ActionExit;
   TAction ActionShowLog;
   TAction ActionSetLogLevelToInfo;
@@ -137,6 +144,7 @@ class TMainForm : public TForm {
   TMenuItem* FileTaskAddItem = nullptr;
   TMenuItem* FileTaskEditItem = nullptr;
   TMenuItem* FileTaskDeleteItem = nullptr;
+  TMenuItem* FileTaskEnableItem = nullptr;
   TMenuItem* FileStartAtLogonItem = nullptr;
   TMenuItem* ExitItem = nullptr;
   TMenuItem* LogMenu = nullptr;
@@ -157,6 +165,7 @@ class TMainForm : public TForm {
   TMenuItem* ppmExecuteCurrentTask = nullptr;
   TMenuItem* ppmTaskEdit = nullptr;
   TMenuItem* ppmTaskDelete = nullptr;
+  TMenuItem* ppmTaskEnable = nullptr;
 
   IdlePtr<TTrayIcon> TrayIcon;
   std::unique_ptr<TTaskListView> View;
@@ -205,6 +214,8 @@ class TMainForm : public TForm {
   std::size_t CurrentIndex(const TTaskChoice& choice) const;
   void OpenTaskDialog(TaskEditKind kind, const TTaskChoice& choice);
   void SaveTaskEdit(TaskEditKind kind, const TTaskChoice& choice, const TTaskTexts& texts);
+  // Every save from the window: the running scheduler's caption stays.
+  std::optional<std::size_t> SaveEdit(const TTaskEdit& edit);
   // Add is there for a loaded schedule, edit and delete for a selected task.
   void UpdateTaskActions(int row);
 

@@ -23,6 +23,7 @@ void TMainForm::CreateMenus() {
   FileTaskAddItem = &FileMenu->Add(Item(ActionTaskAdd));
   FileTaskEditItem = &FileMenu->Add(Item(ActionTaskEdit));
   FileTaskDeleteItem = &FileMenu->Add(Item(ActionTaskDelete));
+  FileTaskEnableItem = &FileMenu->Add(Item(ActionTaskEnable));
   FileMenu->Add(TMenuItem::Separator());
   FileStartAtLogonItem = &FileMenu->Add(Item(ActionStartAtLogon));
   FileMenu->Add(TMenuItem::Separator());  // N1
@@ -54,6 +55,7 @@ void TMainForm::CreateMenus() {
   ppmTaskEdit = &ppm.Add(Item(ActionTaskEdit));
   // The grid is the window's one control for keys: Delete there deletes.
   ppmTaskDelete = &ppm.Add(Item(ActionTaskDelete, {VK_DELETE, 0}));
+  ppmTaskEnable = &ppm.Add(Item(ActionTaskEnable));
 
   SetMainMenu(&MainMenu1);
   AddShortCuts(ppm.Items());

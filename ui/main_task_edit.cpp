@@ -1,5 +1,6 @@
 #include "ui/main.h"
 
+#include "base/scope_exit.h"
 #include "engine/errors.h"
 #include "engine/format.h"
 #include "engine/scheduler/cron_task.h"
@@ -14,6 +15,9 @@ void TMainForm::UpdateTaskActions(int row) {
   ActionTaskAdd.SetEnabled(FScheduleLoaded);
   ActionTaskEdit.SetEnabled(taskSelected);
   ActionTaskDelete.SetEnabled(taskSelected);
+  ActionTaskEnable.SetEnabled(taskSelected);
+  const TCronTask* task = taskSelected ? View->TaskOfRow(row) : nullptr;
+  ActionTaskEnable.SetCaption(task && !task->Enabled() ? kTurnOnCaption : kTurnOffCaption);
 }
 
 TMainForm::TTaskChoice TMainForm::ChoiceOf(const TCronTask& task) const {
@@ -60,7 +64,32 @@ void TMainForm::ActionTaskDeleteExecute() {
   TTaskEdit edit;
   edit.kind = TaskEditKind::ekDelete;
   edit.taskIndex = CurrentIndex(choice);
-  FManager->SaveTaskEdit(edit);
+  SaveEdit(edit);
+}
+
+void TMainForm::ActionTaskEnableExecute() {
+  const TCronTask* task = View->GetSelectedTask();
+  if (!task) return;
+  const TTaskChoice choice = ChoiceOf(*task);
+  TTaskEdit edit;
+  edit.kind = TaskEditKind::ekChange;
+  edit.taskIndex = CurrentIndex(choice);
+  edit.texts = choice.texts;
+  // One character assigned: GCC 12 takes a literal's assignment for an overlap.
+  edit.texts.enabled.assign(1, task->Enabled() ? '0' : '1');
+  const std::optional<std::size_t> saved = SaveEdit(edit);
+  if (saved && *saved < FManager->Tasks().size()) View->SelectTask(FManager->Tasks()[*saved].get());
+}
+
+std::optional<std::size_t> TMainForm::SaveEdit(const TTaskEdit& edit) {
+  // The reading that follows a save shows the file's caption; the scheduler
+  // goes on, and so does what the caption says of it.
+  const std::wstring caption = Text();
+  const bool running = FManager->Enabled();
+  const ScopeExit keepCaption([this, running, &caption] {
+    if (running && FManager && FManager->Enabled()) SetWindowTextW(Handle(), caption.c_str());
+  });
+  return FManager->SaveTaskEdit(edit);
 }
 
 void TMainForm::OpenTaskDialog(TaskEditKind kind, const TTaskChoice& choice) {
@@ -74,7 +103,7 @@ void TMainForm::SaveTaskEdit(TaskEditKind kind, const TTaskChoice& choice, const
   edit.kind = kind;
   edit.texts = texts;
   if (kind != TaskEditKind::ekAdd) edit.taskIndex = CurrentIndex(choice);
-  const std::optional<std::size_t> saved = FManager->SaveTaskEdit(edit);
+  const std::optional<std::size_t> saved = SaveEdit(edit);
   // The grid may be sorted: the row is the one that carries the task.
   if (saved && *saved < FManager->Tasks().size()) View->SelectTask(FManager->Tasks()[*saved].get());
 }

@@ -98,6 +98,9 @@ void TTaskDialog::FormCreate() {
       case TValueControl::vcChoice:
         Choices[info.value].SetItemIndex(static_cast<int>(ChoiceOf(info, text)));
         break;
+      case TValueControl::vcCheckBox:
+        CheckBoxes[info.value].SetChecked(SwitchedOn(info, text));
+        break;
       case TValueControl::vcNone:
         break;
     }
@@ -137,6 +140,10 @@ TTaskTexts TTaskDialog::TypedTexts() const {
   for (const TaskValueInfo& info : kTaskValueInfo) {
     std::string& text = texts.*info.member;
     if (info.control == TValueControl::vcTextBox) text = WideToAnsi(Fields[info.value].Text());
+    // As with a choice, the file's spelling stays while the box says the same.
+    if (info.control == TValueControl::vcCheckBox && CheckBoxes[info.value].Checked() != SwitchedOn(info, text)) {
+      text = CheckBoxes[info.value].Checked() ? "1" : "0";
+    }
     if (info.control != TValueControl::vcChoice) continue;
     // The file's own spelling stays unless another choice was made.
     const int chosen = Choices[info.value].ItemIndex();

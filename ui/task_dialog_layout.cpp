@@ -74,6 +74,12 @@ void TTaskDialog::CreateControls() {
     if (!HasRow(info)) continue;
     const int top = 10 + row++ * kRowStep;
     const std::wstring caption = CaptionOf(info);
+    if (info.control == TValueControl::vcCheckBox) {
+      TCreateArgs args = at(kBoxLeft, top, kBoxWidth, kBoxHeight);
+      args.text = caption.c_str();
+      CheckBoxes[info.value].Create(args);
+      continue;
+    }
     label(Labels[info.value], caption.c_str(), kMargin, top + 3, kLabelWidth);
     if (info.control == TValueControl::vcChoice) {
       TComboBox& choice = Choices[info.value];

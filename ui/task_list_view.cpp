@@ -83,6 +83,7 @@ TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager, int scree
       FScreenDpi(screenDpi > 0 ? screenDpi : TForm::ScreenDpi()),
       FGeneration(manager.TasksGeneration()),
       FNeverText(WideToAnsi(L"なし")),
+      FOffText(WideToAnsi(L"無効")),
       FWakeMark(WideToAnsi(L" ◎")),
       FZone(std::make_unique<LocalZone>(manager.System())) {
   FGrid.OnDrawCell = [this](TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state) {
@@ -164,6 +165,10 @@ void TTaskListView::FillGrid() {
     FGrid.SetCells(tcCommand, row, task->Command());
     FGrid.SetCells(tcParameter, row, task->Parameter());
     FGrid.SetCells(tcDefaultDir, row, task->DefaultDir());
+    if (!task->Enabled()) {
+      FGrid.SetCells(tcNextRun, row, FOffText);
+      continue;
+    }
     const std::string& nextRun = NextRunText(*task, texts, from);
     FGrid.SetCells(tcNextRun, row, task->Wakes() && nextRun != FNeverText ? nextRun + FWakeMark : nextRun);
   }
@@ -248,14 +253,18 @@ void TTaskListView::GridDrawCell(TStringGrid& sender, int col, int row, const RE
     DrawCellText(canvas, rect, text, caCentre);
     return;
   }
-  if (const TCronTask* task = TaskOfRow(row); task && task->RunCount() > 0) {
-    canvas.SetFontColor(ShellSucceeded(task->ResultCode()) ? kSucceededColor : kFailedColor);
+  const TCronTask* rowTask = TaskOfRow(row);
+  if (rowTask && !rowTask->Enabled()) {
+    // Off: greyed whatever its last run did.
+    canvas.SetFontColor(GetSysColor(COLOR_GRAYTEXT));
+  } else if (rowTask && rowTask->RunCount() > 0) {
+    canvas.SetFontColor(ShellSucceeded(rowTask->ResultCode()) ? kSucceededColor : kFailedColor);
   }
   // Never running must stand out whatever the row's colour.
   if (col == tcNextRun && text == FNeverText) canvas.SetFontColor(kFailedColor);
   DrawCellText(canvas, rect, text, AlignmentOf(col));
   if (col != tcNextRun) return;
-  if (const TCronTask* task = TaskOfRow(row); task && !Note(*task).empty()) {
+  if (rowTask && !Note(*rowTask).empty()) {
     // A corner triangle, as for a cell with a comment.
     const int size = std::min<int>(Scaled(kNoteMarkSize), std::min(rect.right - rect.left, rect.bottom - rect.top));
     for (int i = 0; i < size; ++i) {

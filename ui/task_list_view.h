@@ -25,7 +25,8 @@ enum TCellAlignment : std::uint8_t { caLeft = 0, caRight = 1, caCentre = 2 };
 // and next run; rows coloured by the outcome of the last launch. The next run
 // follows the local clock's changes. A task that never runs, or whose fields
 // read as other than they look, has a mark in the corner of its next-run
-// cell, and NoteOfRow says why. A view, not
+// cell, and NoteOfRow says why. A task turned off is greyed, its next run
+// "無効". A view, not
 // a window: it reads the tasks through the rows (column 0 of each row
 // carries its task) and never changes them.
 //
@@ -131,6 +132,8 @@ class TTaskListView {
   std::uint64_t FGeneration;
   // What the next-run column says of a task that can never run.
   const std::string FNeverText;
+  // What it says of a task turned off.
+  const std::string FOffText;
   // After the next run of a task that wakes the PC from sleep for it.
   const std::string FWakeMark;
   std::unordered_map<const TCronTask*, TRowCache> FRowCaches;

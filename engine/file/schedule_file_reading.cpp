@@ -138,6 +138,7 @@ void ScheduleReading::OnTaskEnd() {
     FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
   }
   for (const std::string& misread : MisreadValues(FPending)) FManager.Logger("task:" + task.Name() + " " + misread);
+  if (!task.Enabled()) FManager.Logger(task.Name() + "\tis off.");
 }
 
 void TZarnManage::ParseFile(const std::string& path) { ReadSchedule(path, nullptr); }

@@ -55,6 +55,7 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
     SetLogDir(keptLogDir);
     throw;
   }
+  KeepRunStates(kept, edit, result.taskIndex);
   RetireTasks(kept.tasks);
   const std::string taskName = edit.kind == TaskEditKind::ekDelete
                                    ? shown[edit.taskIndex].name
@@ -71,6 +72,23 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
   OnReload();
   AimWakeTimer();
   return result.taskIndex;
+}
+
+// The new list is the old one with the edit applied: each task the edit did
+// not touch stands at its old place, or one before it after a delete, with
+// the same texts, and goes on counting where its old self stopped.
+void TZarnManage::KeepRunStates(const Schedule& before, const TTaskEdit& edit,
+                                std::optional<std::size_t> editedIndex) {
+  const TaskList& after = FSchedule.tasks;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (edit.kind != TaskEditKind::ekDelete && editedIndex == i) continue;
+    const std::size_t old = edit.kind == TaskEditKind::ekDelete && i >= edit.taskIndex ? i + 1 : i;
+    if (old >= before.tasks.size()) continue;
+    const TCronTask& was = *before.tasks[old];
+    if (was.Texts() != after[i]->Texts()) continue;
+    after[i]->TakeRunState(was);
+    if (before.lastTask == &was) FSchedule.lastTask = after[i].get();
+  }
 }
 
 void TZarnManage::CheckSavable(const std::string& path) {

@@ -82,6 +82,9 @@ void TCronTask::SetValue(TTaskValue value, const std::string& text) {
     case tvWake:
       SetWake(text);
       return;
+    case tvEnabled:
+      SetEnabled(text);
+      return;
     case tvMinute:
     case tvHour:
     case tvDayOfMonth:
@@ -98,6 +101,11 @@ void TCronTask::SetTexts(const TTaskTexts& texts) {
 void TCronTask::SetWake(const std::string& text) {
   FTexts.wake = text;
   FWakes = Trim(text) == "1";
+}
+
+void TCronTask::SetEnabled(const std::string& text) {
+  FTexts.enabled = text;
+  FEnabled = SwitchedOn(InfoOf(tvEnabled), text);
 }
 
 void TCronTask::SetShow(const std::string& text) {
@@ -133,6 +141,14 @@ void TCronTask::Execute() {
     FResultText = std::string("execute error: ") + error.what();
     LogResultText();  // an exception from here reaches the caller
   }
+}
+
+void TCronTask::TakeRunState(const TCronTask& from) {
+  FRunCount = from.FRunCount;
+  FErrorCount = from.FErrorCount;
+  FResultCode = from.FResultCode;
+  FLastRun = from.FLastRun;
+  FResultText = from.FResultText;
 }
 
 std::string TCronTask::GetResultText() const { return ShellResultLogText(FResultCode); }

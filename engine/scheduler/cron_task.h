@@ -35,6 +35,7 @@ class TCronTask {
   void SetField(ScheduleField field, const std::string& text);
   void SetShow(const std::string& text);
   void SetWake(const std::string& text);
+  void SetEnabled(const std::string& text);
   // One value through its setter above.
   void SetValue(TTaskValue value, const std::string& text);
   // All of them, in the table's order: the name before the command it
@@ -57,6 +58,10 @@ class TCronTask {
   bool FollowsTheClock() const { return FSlots.followsTheClock; }
   std::string GetResultText() const;
   void LogResultText();
+  // Carries another task's run state over to this one, as a save does for
+  // a task it did not change: the counters, the last run and its result.
+  // Any run state added later belongs here too.
+  void TakeRunState(const TCronTask& from);
   void DumpSlots();
 
   // A task asked to end launches nothing more.
@@ -93,6 +98,8 @@ class TCronTask {
   const std::string& FieldText(ScheduleField field) const { return FTexts.Field(field); }
   TLaunchShow Show() const { return FShow; }
   bool Wakes() const { return FWakes; }
+  // An off task runs only by hand.
+  bool Enabled() const { return FEnabled; }
 
  private:
   template <ScheduleField Field>
@@ -118,6 +125,7 @@ class TCronTask {
   TTaskTexts FTexts;
   TLaunchShow FShow = TLaunchShow::lsNormal;
   bool FWakes = false;
+  bool FEnabled = true;
 
   bool FTerminated = false;
 };

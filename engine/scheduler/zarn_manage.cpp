@@ -51,7 +51,7 @@ void TZarnManage::ListTasks(TaskList tasks) {
   FWakingTasks.clear();
   for (const auto& task : FSchedule.tasks) {
     FTaskSlots.push_back(task->Slots());
-    if (task->Wakes()) FWakingTasks.push_back(task.get());
+    if (task->Wakes() && task->Enabled()) FWakingTasks.push_back(task.get());
   }
 }
 

@@ -223,6 +223,9 @@ class TZarnManage : public IdleFreeable {
                 const ScheduleHeader& header, const std::string& logDirText);
   // Swaps the new bytes into the file, the old ones kept as its backup.
   void CommitFile(const std::string& path, const std::string& bytes);
+  // Carries the run state of each task the edit left alone from the list
+  // before to the list read back.
+  void KeepRunStates(const Schedule& before, const TTaskEdit& edit, std::optional<std::size_t> editedIndex);
   std::vector<TTaskTexts> ExpectedAfterEdit(const TTaskEditResult& result,
                                             const std::vector<TTaskTexts>& shown,
                                             const TTaskEdit& edit);

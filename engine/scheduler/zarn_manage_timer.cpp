@@ -239,6 +239,8 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
     if (!askEveryTask) i = FirstMatching(FTaskSlots, i, values);
     if (i >= count) return;
     TCronTask* task = FSchedule.tasks[i].get();
+    // Its slots still match: an off task is passed over here, not in them.
+    if (!task->Enabled()) continue;
     std::int64_t from = first;
     if (!task->FollowsTheClock() && checkedBefore) from = std::max(first, *checkedBefore + 1);
     if (from > last) continue;

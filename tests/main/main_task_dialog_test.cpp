@@ -361,6 +361,122 @@ TEST_F(MainTaskDialogTest, TheShowChoiceIsWrittenOnlyWhenChanged) {
   EXPECT_NE(std::string::npos, FileBytes().find("<parameter>-v</parameter>"));
 }
 
+// The check box (Alt+E) turns the task off: written only when switched.
+TEST_F(MainTaskDialogTest, TheEnabledCheckBoxIsWrittenOnlyWhenSwitched) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_TRUE(Dialog()->CheckBoxes[tvEnabled].Checked());
+  EXPECT_EQ(L"有効(&E)", Dialog()->CheckBoxes[tvEnabled].Text());
+  PostMessageW(GetFocus(), WM_SYSCHAR, L'e', 1 << 29);
+  PumpKeys();
+  EXPECT_EQ(Dialog()->CheckBoxes[tvEnabled].Handle(), GetFocus());
+  EXPECT_FALSE(Dialog()->CheckBoxes[tvEnabled].Checked());
+  Press(VK_RETURN);
+  ASSERT_EQ(nullptr, Dialog());
+  EXPECT_NE(std::string::npos, FileBytes().find("<enabled>0</enabled>", FileBytes().find("'report'")));
+  ASSERT_EQ(2u, form.Manager().Tasks().size());
+  EXPECT_FALSE(form.Manager().Tasks()[1]->Enabled());
+
+  // Left alone, the box keeps the file's own spelling.
+  std::string spelled = FileBytes();
+  spelled.replace(spelled.find("<enabled>0</enabled>"), 20, "<enabled> 0 </enabled>");
+  wintest::WriteBytes(schedule, spelled);
+  form.OpenScheduleFile(schedule);
+  form.Grid.SetRow(2);
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_FALSE(Dialog()->CheckBoxes[tvEnabled].Checked());
+  Type(tvParameter, L"-v");
+  Press(VK_RETURN);
+  ASSERT_EQ(nullptr, Dialog());
+  EXPECT_NE(std::string::npos, FileBytes().find("<enabled> 0 </enabled>"));
+}
+
+// A save from the dialog while the scheduler runs: the task it changed
+// starts afresh, the other keeps its counts, last run and colour, and the
+// title still says the scheduler runs since when.
+TEST_F(MainTaskDialogTest, ASaveWhileRunningKeepsTheOtherTasksCountsAndTheTitle) {
+  TMainForm& form = OpenTwoTasks();
+  form.ActionZarnStartExecute();
+  ASSERT_TRUE(form.Manager().Enabled());
+  const std::string title = form.Caption();
+  ASSERT_NE(std::string::npos, title.find(Ansi(L" [ 実行中 "))) << title;
+  for (int run = 0; run < 2; ++run) {
+    for (const auto& task : form.Manager().Tasks()) form.Manager().ExecuteByHand(*task);
+  }
+  form.WMTasksUpdated();
+  form.Grid.SetRow(1);
+  const std::string backupCounts = SelectedCell(TTaskListView::tcRunCounts);
+  const std::string backupLastRun = SelectedCell(TTaskListView::tcLastRun);
+  const std::int32_t backupResult = form.Manager().Tasks()[0]->ResultCode();
+  ASSERT_EQ(2, form.Manager().Tasks()[0]->RunCount());
+  ASSERT_NE("", backupLastRun);
+
+  form.Grid.SetRow(2);
+  Choose(form.FileTaskEditItem);
+  Type(tvMinute, L"45");
+  Press(VK_RETURN);
+  ASSERT_EQ(nullptr, Dialog());
+  ASSERT_NE(std::string::npos, FileBytes().find("<minute>45</minute>"));
+
+  EXPECT_EQ(title, form.Caption());
+  EXPECT_TRUE(form.Manager().Enabled());
+  EXPECT_EQ("report", SelectedCell(TTaskListView::tcName));
+  EXPECT_EQ("0:0/0", SelectedCell(TTaskListView::tcRunCounts));
+  EXPECT_EQ("", SelectedCell(TTaskListView::tcLastRun));
+  form.Grid.SetRow(1);
+  EXPECT_EQ("backup", SelectedCell(TTaskListView::tcName));
+  EXPECT_EQ(backupCounts, SelectedCell(TTaskListView::tcRunCounts));
+  EXPECT_EQ(backupLastRun, SelectedCell(TTaskListView::tcLastRun));
+  EXPECT_EQ(backupResult, form.Manager().Tasks()[0]->ResultCode());
+  form.ActionZarnStartExecute();
+}
+
+// "ﾀｽｸを無効にする(&O)" in the context menu and the File menu turns the
+// selected task off and on again, each time writing that one element alone;
+// the item says what it will do to the selected task.
+TEST_F(MainTaskDialogTest, TheOffItemSavesOnlyTheEnabledElementBothWays) {
+  TMainForm& form = OpenTwoTasks();
+  form.Manager().ExecuteByHand(*form.Manager().Tasks()[0]);
+  form.Grid.SetRow(2);
+  const auto caption = [&] { return form.ActionTaskEnable.Caption(); };
+  EXPECT_EQ(L"ﾀｽｸを無効にする(&O)", caption());
+  EXPECT_TRUE(form.ActionTaskEnable.Enabled());
+
+  Choose(form.ppmTaskEnable);
+
+  // A new line in the task's indentation, as every new element of a save.
+  std::string off = kTwoTasks;
+  off.insert(off.find("</task>", off.find("'report'")), "\r\n    <enabled>0</enabled>\r\n  ");
+  EXPECT_EQ(off, FileBytes());
+  ASSERT_EQ(2u, form.Manager().Tasks().size());
+  EXPECT_FALSE(form.Manager().Tasks()[1]->Enabled());
+  EXPECT_EQ("report", SelectedCell(TTaskListView::tcName));
+  EXPECT_EQ(Ansi(L"無効"), SelectedCell(TTaskListView::tcNextRun));
+  EXPECT_EQ(L"ﾀｽｸを有効にする(&O)", caption());
+  EXPECT_EQ(1, form.Manager().Tasks()[0]->RunCount()) << "the other task keeps its runs";
+
+  Choose(form.FileTaskEnableItem);
+
+  std::string on = off;
+  on.replace(on.find("<enabled>0</enabled>"), 20, "<enabled>1</enabled>");
+  EXPECT_EQ(on, FileBytes());
+  EXPECT_TRUE(form.Manager().Tasks()[1]->Enabled());
+  EXPECT_EQ(L"ﾀｽｸを無効にする(&O)", caption());
+  EXPECT_NE(Ansi(L"無効"), SelectedCell(TTaskListView::tcNextRun));
+  EXPECT_EQ(std::vector<std::string>{}, errorBoxes);
+
+  // Stopped, the title is the file's, as after any reading.
+  EXPECT_EQ(Title() + " [ " + schedule + " ]", form.Caption());
+
+  // Without a selected task there is nothing to turn off.
+  const std::string empty = folder / "empty.xml";
+  wintest::WriteBytes(empty, "<zarntab/>");
+  form.OpenScheduleFile(empty);
+  EXPECT_FALSE(form.ActionTaskEnable.Enabled());
+}
+
 TEST_F(MainTaskDialogTest, TheCommandsBrowseButtonPutsTheChosenFileInItsBox) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskEditItem);

@@ -256,6 +256,35 @@ TEST_F(TaskListViewTest, ATaskThatCanNeverRunShowsNoneInRedWhateverItsRow) {
 
 }
 
+// A task turned off is greyed whatever its last run did, and runs next
+// never as "無効", also when its fields could never run anyway.
+TEST_F(TaskListViewTest, AnOffTaskIsGreyedWithOffAsItsNextRun) {
+  std::string xml = ScheduleXml({{"on", "a.exe"}, {"off", "b.exe"}, {"off feb 30", "c.exe", "0", "0", "30", "2"}});
+  for (const char* name : {"<task name='off'>", "<task name='off feb 30'>"}) {
+    xml.insert(xml.find(name) + std::string(name).size(), "<enabled>0</enabled>");
+  }
+  Load(xml);
+  Run(Task(0), {42});
+  Run(Task(1), {2});
+  FView->FillGrid();
+
+  const std::string off = WideToAnsi(L"無効");
+  EXPECT_EQ((std::vector<std::string>{FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, 12, 1, 0, 0})), off, off}),
+            Column(TTaskListView::tcNextRun));
+  EXPECT_EQ("1:0/1", FGrid->Cells(TTaskListView::tcRunCounts, 2)) << "its counts stay shown";
+  const TRendering picture(FGrid->Handle());
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+  EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(TTaskListView::tcCommand, 1), kBlue));
+  EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(TTaskListView::tcCommand, 1), grey));
+  for (const int row : {2, 3}) {
+    for (const int col : {0, int{TTaskListView::tcName}, int{TTaskListView::tcCommand}, int{TTaskListView::tcNextRun}}) {
+      const RECT cell = FGrid->CellRect(col, row);
+      EXPECT_LT(0, PixelsOf(picture, cell, grey)) << row << ", " << col;
+      EXPECT_EQ(0, PixelsOf(picture, cell, kRed) + PixelsOf(picture, cell, kBlue)) << row << ", " << col;
+    }
+  }
+}
+
 TEST_F(TaskListViewTest, ATaskWithSomethingToTellHasACornerMarkAndItsNote) {
   Load(ScheduleXml({{"plain", "a.exe", "0", "9-17"},
                     {"every 2 hours", "b.exe", "0", "0-23/2"},

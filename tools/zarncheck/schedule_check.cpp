@@ -40,14 +40,17 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
   ExitStatus status = esAllCanRun;
   for (const auto& task : tasks) {
     const std::vector<NeverReason> reasons = NeverDueReasons(*task);
-    if (!reasons.empty()) {
+    if (!reasons.empty() && task->Enabled()) {
       console.Out(task->Name() + "\tnever\n");
       console.Err("warning: " + task->Name() + ": never due: " + DescribeReasons(reasons) + "\n");
       status = esSomeNeverDue;
       continue;
     }
     const ScheduleSlots slots = task->Slots();
-    const std::vector<CalendarMinute> runs = NextRuns(slots, from, count, zone);
+    // Off by the user's choice, which is no fault: its warnings still come.
+    if (!task->Enabled()) console.Out(task->Name() + "\toff\n");
+    const std::vector<CalendarMinute> runs =
+        task->Enabled() ? NextRuns(slots, from, count, zone) : std::vector<CalendarMinute>{};
     for (size_t i = 0; i < runs.size(); ++i) {
       const CalendarMinute& run = runs[i];
       // A minute shown before, or before the start, is the clock's second pass.

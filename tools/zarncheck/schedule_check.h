@@ -11,7 +11,8 @@ namespace zarn::check {
 enum ExitStatus { esAllCanRun = 0, esSomeNeverDue = 1, esUnreadable = 2 };
 
 // For each task in file order: its next `count` runs at or after `from` on
-// standard output, or "never" there and the reasons on standard error; and
+// standard output, or "never" there and the reasons on standard error, or
+// "off" for a task turned off; and
 // there a warning for each field that still sets something but reads as other
 // than it looks.
 // The runs follow the local clock of `zone`, as the scheduler runs them; a

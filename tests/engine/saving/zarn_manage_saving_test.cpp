@@ -71,7 +71,7 @@ class SavingLogs : public Saving, public ::testing::WithParamInterface<VerbCase>
 
 TEST_P(SavingLogs, OneLineNamingFileWhatAndWhichTask) {
   const VerbCase& c = GetParam();
-  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"third", "third.bat", "", "", "*", "*", "*", "*", "*", "", ""}
+  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"third", "third.bat", "", "", "*", "*", "*", "*", "*", "", "", ""}
                                            : WithMinute(c.index, "30");
   const size_t linesBefore = Log().size();
 
@@ -103,8 +103,8 @@ TEST_F(Saving, ReadsTheFileAgainAsAReloadDoes) {
   EXPECT_EQ((std::vector<std::uint32_t>{WM_TASKS_RELOADED, WM_TASKS_UPDATED}), system.ownerMessages);
   EXPECT_EQ(system.FileModifiedTime(kPath), manager.FileTimeStamp());
   EXPECT_NE(45000.0, manager.FileTimeStamp());
-  // Counters start afresh, as after any reading.
-  EXPECT_EQ(0, manager.Tasks()[0]->RunCount());
+  // The task the save left alone goes on counting.
+  EXPECT_EQ(runsBefore + 1, manager.Tasks()[0]->RunCount());
 }
 
 TEST_F(Saving, NothingChangedWritesNothing) {
@@ -269,7 +269,7 @@ class UnusualStructure : public testing::TaskEditFixture,
 TEST_P(UnusualStructure, IsLeftToTheTextEditor) {
   const StructureCase& c = GetParam();
   Open(c.document);
-  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"n", "n.bat", "", "", "*", "*", "*", "*", "*", "", ""}
+  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"n", "n.bat", "", "", "*", "*", "*", "*", "*", "", "", ""}
                                            : Shown(c.index);
   c.edit(typed);
 
@@ -390,6 +390,162 @@ TEST_P(SavingWhileRunning, RefusedSaveRunsTheTasksAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(Moments, SavingWhileRunning,
                          ::testing::Values(MomentCase{"JustAfterTheCheck", 3}, MomentCase{"MidMinute", 30},
                                            MomentCase{"JustBeforeTheNextCheck", 59}));
+
+// --- What a save keeps of the runs ---
+
+constexpr const char* kThreeTasks =
+    "<?xml version='1.0' encoding='UTF-8'?>\n"
+    "<zarntab>\n"
+    "  <task name='first'>\n"
+    "    <command>first.bat</command>\n"
+    "  </task>\n"
+    "  <task name='second'>\n"
+    "    <command>second.bat</command>\n"
+    "  </task>\n"
+    "  <task name='third'>\n"
+    "    <command>third.bat</command>\n"
+    "  </task>\n"
+    "</zarntab>\n";
+
+// What a task has of its runs.
+struct RunState {
+  std::int32_t runs = 0;
+  std::int32_t errors = 0;
+  TDateTime lastRun = 0;
+  std::int32_t resultCode = 0;
+  std::string resultText;
+  bool operator==(const RunState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunState& s) {
+  return out << s.runs << "/" << s.errors << " at " << s.lastRun << " #" << s.resultCode << " " << s.resultText;
+}
+
+RunState RunStateOf(const TCronTask& task) {
+  return {task.RunCount(), task.ErrorCount(), task.LastRun(), task.ResultCode(), task.ResultText()};
+}
+
+struct KeepCase {
+  const char* name;
+  Kind kind;
+  size_t index;
+  // What the edit does to the texts of the task at index (change).
+  void (*edit)(TTaskTexts& texts);
+  // Each task after the save: the name of the one before whose runs it
+  // keeps, or "" for a task that starts afresh.
+  std::vector<std::string> keeps;
+  // The task run last after the save, "" for none.
+  const char* lastTask;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
+
+// Three tasks with runs of their own: first once, second twice and failing,
+// third three times, the last run of all.
+class SavingKeepsRuns : public testing::TaskEditFixture, public ::testing::WithParamInterface<KeepCase> {
+ protected:
+  void SetUp() override {
+    Open(kThreeTasks);
+    system.launchResult = [](const testing::Launch& launch) { return launch.file == "second.bat" ? 2 : 42; };
+    for (size_t task = 0; task < 3; ++task) {
+      for (size_t run = 0; run <= task; ++run) {
+        system.Sleep(kMsPerMinute);
+        manager.ExecuteByHand(*manager.Tasks()[task]);
+      }
+    }
+    for (const auto& task : manager.Tasks()) before[task->Name()] = RunStateOf(*task);
+  }
+
+  std::map<std::string, RunState> before;
+};
+
+TEST_P(SavingKeepsRuns, EveryTaskTheSaveLeftAloneKeepsItsRunsAndTheEditedOneStartsAfresh) {
+  const KeepCase& c = GetParam();
+  TTaskTexts typed;
+  if (c.kind == Kind::ekAdd) {
+    typed = DefaultTaskTexts();
+    typed.name = "fourth";
+    typed.command = "fourth.bat";
+  } else if (c.kind == Kind::ekChange) {
+    typed = Shown(c.index);
+    c.edit(typed);
+  }
+  ASSERT_EQ(3, before["third"].runs);
+  ASSERT_EQ(2, before["second"].errors);
+
+  Save(c.kind, c.index, typed);
+
+  ASSERT_EQ(c.keeps.size(), manager.Tasks().size());
+  for (size_t i = 0; i < c.keeps.size(); ++i) {
+    const TCronTask& task = *manager.Tasks()[i];
+    EXPECT_EQ(c.keeps[i].empty() ? RunState{} : before[c.keeps[i]], RunStateOf(task)) << task.Name();
+  }
+  const TCronTask* last = manager.GetLastTask();
+  EXPECT_EQ(std::string(c.lastTask), last ? last->Name() : "");
+  EXPECT_EQ(last ? last->GetResultText() : "", manager.GetLastResultText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SavingKeepsRuns,
+    ::testing::Values(
+        KeepCase{"ChangeTheMiddle", Kind::ekChange, 1, [](TTaskTexts& t) { t.minute = "5"; },
+                 {"first", "", "third"}, "third"},
+        KeepCase{"RenameTheFirst", Kind::ekChange, 0, [](TTaskTexts& t) { t.name = "premier"; },
+                 {"", "second", "third"}, "third"},
+        KeepCase{"TurnTheLastRunOff", Kind::ekChange, 2, [](TTaskTexts& t) { t.enabled = "0"; },
+                 {"first", "second", ""}, ""},
+        KeepCase{"Add", Kind::ekAdd, 0, nullptr, {"first", "second", "third", ""}, "third"},
+        KeepCase{"DeleteTheFirst", Kind::ekDelete, 0, nullptr, {"second", "third"}, "third"},
+        KeepCase{"DeleteTheMiddle", Kind::ekDelete, 1, nullptr, {"first", "third"}, "third"},
+        KeepCase{"DeleteTheLastRun", Kind::ekDelete, 2, nullptr, {"first", "second"}, ""}));
+
+// Tasks are matched by their place and their texts: two tasks with the same
+// texts each keep their own runs, and a refused save changes no count.
+TEST_F(Saving, TwinTasksEachKeepTheirOwnRunsAndARefusedSaveKeepsEveryCount) {
+  Open("<zarntab>\n  <task><command>twin.bat</command></task>\n  <task><command>twin.bat</command></task>\n"
+       "  <task><command>edit.bat</command></task>\n</zarntab>\n");
+  manager.ExecuteByHand(*manager.Tasks()[1]);
+  manager.ExecuteByHand(*manager.Tasks()[1]);
+  manager.ExecuteByHand(*manager.Tasks()[0]);
+
+  TTaskTexts typed = Shown(2);
+  typed.minute = "7";
+  Save(Kind::ekChange, 2, typed);
+  EXPECT_EQ(1, manager.Tasks()[0]->RunCount());
+  EXPECT_EQ(2, manager.Tasks()[1]->RunCount());
+
+  system.PutFile(kPath, File() + "<!-- edited elsewhere -->", system.FileModifiedTime(kPath) + 1);
+  typed.minute = "8";
+  EXPECT_NE("", SaveError(Kind::ekChange, 2, typed));
+  EXPECT_EQ(1, manager.Tasks()[0]->RunCount());
+  EXPECT_EQ(2, manager.Tasks()[1]->RunCount());
+}
+
+// A reading of the file after an outside edit knows nothing of the runs
+// before it: every task starts afresh, even one whose element is unchanged.
+TEST_F(Saving, AReloadAfterAnOutsideEditStartsEveryCountAfresh) {
+  Open(kThreeTasks);
+  for (const auto& task : manager.Tasks()) manager.ExecuteByHand(*task);
+  TTaskTexts typed = Shown(1);
+  typed.minute = "9";
+  Save(Kind::ekChange, 1, typed);
+  ASSERT_EQ(1, manager.Tasks()[0]->RunCount());
+
+  // The counts as the window sees them when the check's reload tells it.
+  std::vector<RunState> atReload;
+  system.onOwnerMessage = [&](std::uint32_t message) {
+    if (message != WM_TASKS_RELOADED) return;
+    for (const auto& task : manager.Tasks()) atReload.push_back(RunStateOf(*task));
+  };
+  system.PutFile(kPath, File() + "\n", system.FileModifiedTime(kPath) + 1);
+  manager.SetEnabled(true);
+  system.RunFor(2 * kMsPerMinute);
+  manager.SetEnabled(false);
+
+  EXPECT_EQ(std::vector<RunState>(3), atReload);
+  const std::vector<std::string> log = Log();
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), std::string(kPath) + " was modified. reload."));
+}
 
 }  // namespace
 }  // namespace zarn

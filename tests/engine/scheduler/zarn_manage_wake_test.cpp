@@ -106,6 +106,17 @@ TEST_F(WakeTimerTest, FollowsEachCheckAndOnlyTasksThatAskForIt) {
   EXPECT_FALSE(system.wakeTimer);
 }
 
+// A task turned off runs at none of its minutes, so it wakes the PC for none.
+TEST_F(WakeTimerTest, AnOffTaskWakesThePcForNone) {
+  system.SetNow(EncodeDateTime({2024, 5, 1, 9, 0, 30}));
+  std::string xml = WithWake({{"night", "n.bat", "0", "3"}, {"quarter", "q.bat", "0,15,30,45"}}, {"night", "quarter"});
+  const std::string quarter = "<task name='quarter'>";
+  xml.insert(xml.find(quarter) + quarter.size(), "<enabled>0</enabled>");
+  Load(xml);
+  manager.SetEnabled(true);
+  EXPECT_EQ(UtcSeconds(2024, 5, 2, 1, 0), system.wakeTimer) << "03:00, not 09:15";
+}
+
 TEST_F(WakeTimerTest, ARefusedWakeIsLoggedOncePerStartAndChangesNothingElse) {
   system.refuseWake = true;
   system.SetNow(EncodeDateTime({2024, 5, 1, 9, 0, 30}));
