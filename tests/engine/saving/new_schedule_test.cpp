@@ -30,7 +30,10 @@ TEST_F(NewSchedule, IsUtf8WithItsDeclarationAVersion11RootAndNoTask) {
 }
 
 TTaskTexts NewTask() {
-  TTaskTexts texts{"a", "a.bat", "", "", "5", "*", "*", "*", "*", "", ""};
+  TTaskTexts texts = DefaultTaskTexts();
+  texts.name = "a";
+  texts.command = "a.bat";
+  texts.minute = "5";
   return texts;
 }
 

@@ -25,6 +25,14 @@ using Kind = TaskEditKind;
 
 std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
 
+// A new task as the dialog starts it, with its name and command typed.
+TTaskTexts NewTaskTexts(const std::string& name, const std::string& command) {
+  TTaskTexts texts = DefaultTaskTexts();
+  texts.name = name;
+  texts.command = command;
+  return texts;
+}
+
 constexpr const char* kTwoTasks =
     "<?xml version='1.0' encoding='UTF-8'?>\n"
     "<zarntab>\n"
@@ -71,7 +79,7 @@ class SavingLogs : public Saving, public ::testing::WithParamInterface<VerbCase>
 
 TEST_P(SavingLogs, OneLineNamingFileWhatAndWhichTask) {
   const VerbCase& c = GetParam();
-  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"third", "third.bat", "", "", "*", "*", "*", "*", "*", "", "", ""}
+  TTaskTexts typed = c.kind == Kind::ekAdd ? NewTaskTexts("third", "third.bat")
                                            : WithMinute(c.index, "30");
   const size_t linesBefore = Log().size();
 
@@ -269,7 +277,7 @@ class UnusualStructure : public testing::TaskEditFixture,
 TEST_P(UnusualStructure, IsLeftToTheTextEditor) {
   const StructureCase& c = GetParam();
   Open(c.document);
-  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"n", "n.bat", "", "", "*", "*", "*", "*", "*", "", "", ""}
+  TTaskTexts typed = c.kind == Kind::ekAdd ? NewTaskTexts("n", "n.bat")
                                            : Shown(c.index);
   c.edit(typed);
 
