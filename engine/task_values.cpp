@@ -63,6 +63,15 @@ std::optional<std::string> MisreadChoice(const TaskValueInfo& info, std::string_
          "\" (not " + named + ")";
 }
 
+bool SwitchIsOn(std::string_view text) { return Trim(text) == "1"; }
+
+std::optional<std::string> MisreadSwitchOn(const TaskValueInfo& info, std::string_view text) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty() || trimmed == "0" || trimmed == "1") return std::nullopt;
+  // catchup "yes" is read as "0" (not 0 or 1)
+  return std::string(info.element) + " \"" + std::string(text) + "\" is read as \"0\" (not 0 or 1)";
+}
+
 std::vector<std::string> MisreadValues(const TTaskTexts& texts) {
   std::vector<std::string> notes;
   for (const TaskValueInfo& info : kTaskValueInfo) {

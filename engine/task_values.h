@@ -28,6 +28,7 @@ struct TTaskTexts {
   std::string dayOfWeek;
   std::string show;
   std::string wake;
+  std::string catchUp;
 
   // The text of one of the five schedule fields.
   std::string& Field(ScheduleField field);
@@ -49,12 +50,14 @@ enum TTaskValue : std::uint8_t {
   tvDayOfWeek,
   tvShow,
   tvWake,
+  tvCatchUp,
 };
-constexpr std::size_t kTaskValueCount = 11;
+constexpr std::size_t kTaskValueCount = 12;
 
 // How the task dialog offers a value: a text box, a drop-down list of its
-// choices, or nothing (the value stays as the file gives it).
-enum class TValueControl : std::uint8_t { vcTextBox, vcChoice, vcNone };
+// choices, a check box (the label its caption; "1" checks it), or nothing
+// (the value stays as the file gives it).
+enum class TValueControl : std::uint8_t { vcTextBox, vcChoice, vcCheckBox, vcNone };
 // What a text box's "参照..." button picks.
 enum class TValueBrowse : std::uint8_t { vbNone, vbFile, vbFolder };
 
@@ -79,6 +82,8 @@ struct TaskValueInfo;
 using MisreadRule = std::optional<std::string> (*)(const TaskValueInfo& info, std::string_view text);
 // A choice's text that names none of the choices reads as the first.
 std::optional<std::string> MisreadChoice(const TaskValueInfo& info, std::string_view text);
+// A switch that only "1" turns on: any text but "0" and "1" reads as off.
+std::optional<std::string> MisreadSwitchOn(const TaskValueInfo& info, std::string_view text);
 
 // What the engine and the dialog know of one value. Every reader of a
 // value (the reader, the layout scan, the save, the read-back check, the
@@ -128,6 +133,8 @@ inline constexpr std::array<TaskValueInfo, kTaskValueCount> kTaskValueInfo = {{
      kShowChoices, std::nullopt, false, &MisreadChoice},
     {tvWake, "wake", &TTaskTexts::wake, "", u"スリープ解除", u'\0', TValueControl::vcNone, TValueBrowse::vbNone, {},
      std::nullopt, false, nullptr},
+    {tvCatchUp, "catchup", &TTaskTexts::catchUp, "", u"PCが停止中で実行できなかった分を、次に確認したとき1回だけ実行", u'K',
+     TValueControl::vcCheckBox, TValueBrowse::vbNone, {}, std::nullopt, false, &MisreadSwitchOn},
 }};
 
 constexpr const TaskValueInfo& InfoOf(TTaskValue value) { return kTaskValueInfo[value]; }
@@ -169,6 +176,9 @@ TTaskTexts DefaultTaskTexts();
 
 std::string& TaskValueText(TTaskTexts& texts, TTaskValue value);
 const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value);
+
+// Whether a switch that only "1" turns on is on: "1" without outer blanks.
+bool SwitchIsOn(std::string_view text);
 
 // The index of the choice a text names ("minimized", in any letter case,
 // without outer blanks), if it names one.

@@ -35,6 +35,7 @@ class TCronTask {
   void SetField(ScheduleField field, const std::string& text);
   void SetShow(const std::string& text);
   void SetWake(const std::string& text);
+  void SetCatchUp(const std::string& text);
   // One value through its setter above.
   void SetValue(TTaskValue value, const std::string& text);
   // All of them, in the table's order: the name before the command it
@@ -93,6 +94,8 @@ class TCronTask {
   const std::string& FieldText(ScheduleField field) const { return FTexts.Field(field); }
   TLaunchShow Show() const { return FShow; }
   bool Wakes() const { return FWakes; }
+  // Whether a run missed while nothing checked the file is made good once.
+  bool CatchesUp() const { return FCatchesUp; }
 
  private:
   template <ScheduleField Field>
@@ -118,6 +121,7 @@ class TCronTask {
   TTaskTexts FTexts;
   TLaunchShow FShow = TLaunchShow::lsNormal;
   bool FWakes = false;
+  bool FCatchesUp = false;
 
   bool FTerminated = false;
 };
