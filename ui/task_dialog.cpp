@@ -98,6 +98,9 @@ void TTaskDialog::FormCreate() {
       case TValueControl::vcChoice:
         Choices[info.value].SetItemIndex(static_cast<int>(ChoiceOf(info, text)));
         break;
+      case TValueControl::vcCheckBox:
+        CheckBoxes[info.value].SetChecked(SwitchIsOn(text));
+        break;
       case TValueControl::vcNone:
         break;
     }
@@ -137,6 +140,11 @@ TTaskTexts TTaskDialog::TypedTexts() const {
   for (const TaskValueInfo& info : kTaskValueInfo) {
     std::string& text = texts.*info.member;
     if (info.control == TValueControl::vcTextBox) text = WideToAnsi(Fields[info.value].Text());
+    // A check box keeps the file's spelling too, unless it was changed.
+    if (info.control == TValueControl::vcCheckBox && CheckBoxes[info.value].Checked() != SwitchIsOn(text)) {
+      // Assigned as a string: GCC 12 takes a literal's assignment here for an overlap.
+      text = std::string(CheckBoxes[info.value].Checked() ? "1" : "0");
+    }
     if (info.control != TValueControl::vcChoice) continue;
     // The file's own spelling stays unless another choice was made.
     const int chosen = Choices[info.value].ItemIndex();

@@ -13,6 +13,7 @@
 #include "engine/scheduler/cron_task.h"
 #include "engine/system.h"
 #include "engine/task_values.h"
+#include "ui/framework/check_box.h"
 #include "ui/framework/combo_box.h"
 #include "ui/framework/edit_box.h"
 #include "ui/framework/folder_dialog.h"
@@ -24,8 +25,8 @@
 namespace zarn {
 
 // The dialog that adds a task or changes one: a row for each of the task's
-// values that kTaskValueInfo gives a control (a text box or a drop-down of
-// its choices), in the table's order, the five schedule fields side by side
+// values that kTaskValueInfo gives a control (a text box, a drop-down of
+// its choices or a check box), in the table's order, the five schedule fields side by side
 // under them, and below them, while the user types the five fields, the
 // schedule in words, its next runs on the local clock (or why it never
 // runs) and every field that reads as something else.
@@ -51,11 +52,13 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
 
   // Each value's controls, by value, as kTaskValueInfo says: a label, and a
   // text box (with a browse button) or a drop-down of its choices in the
-  // order of kTaskValueInfo's choices. A value without a control has none.
+  // order of kTaskValueInfo's choices; or a check box, its label its
+  // caption. A value without a control has none.
   TLabel Labels[kTaskValueCount];
   TEditBox Fields[kTaskValueCount];
   TPushButton BrowseButtons[kTaskValueCount];
   TComboBox Choices[kTaskValueCount];
+  TCheckBox CheckBoxes[kTaskValueCount];
   TLabel WordsLabel;
   TLabel NextRunsLabel;
   TLabel WarningsLabel;

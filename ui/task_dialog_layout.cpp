@@ -74,6 +74,13 @@ void TTaskDialog::CreateControls() {
     if (!HasRow(info)) continue;
     const int top = 10 + row++ * kRowStep;
     const std::wstring caption = CaptionOf(info);
+    if (info.control == TValueControl::vcCheckBox) {
+      // Its caption says what it does: the whole row is the box's.
+      TCreateArgs args = at(kMargin, top, kClientWidth - 2 * kMargin, kBoxHeight);
+      args.text = caption.c_str();
+      CheckBoxes[info.value].Create(args);
+      continue;
+    }
     label(Labels[info.value], caption.c_str(), kMargin, top + 3, kLabelWidth);
     if (info.control == TValueControl::vcChoice) {
       TComboBox& choice = Choices[info.value];

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -41,11 +42,10 @@ void TZarnManage::NoteMissedSinceStart(std::optional<std::int64_t> checkedBefore
   FKeptMinute = ReadCheckedMinuteRecord(FSystem.LoadScheduleRecord(FCheckedFile));
   // The record is written at this first check, so that the next start has one.
   FKeepAtNextCheck = true;
-  std::optional<std::int64_t> from = FKeptMinute;
-  if (checkedBefore && (!from || *checkedBefore > *from)) from = checkedBefore;
   // The first start on a file has nothing to make good.
-  if (!from || !FLastCheckedMinute) return;
-  NoteMissedMinutes(*from + 1, *FLastCheckedMinute);
+  if ((!FKeptMinute && !checkedBefore) || !FLastCheckedMinute) return;
+  const std::int64_t from = std::max(FKeptMinute.value_or(INT64_MIN), checkedBefore.value_or(INT64_MIN));
+  NoteMissedMinutes(from + 1, *FLastCheckedMinute);
 }
 
 void TZarnManage::NoteMissedMinutes(std::int64_t first, std::int64_t last) {
