@@ -91,6 +91,15 @@ class ISystem {
   // system's message, and nothing is changed then.
   virtual void ReplaceFileContents(const std::string& path, const std::string& bytes,
                                    const std::string& backupPath) = 0;
+  // What the engine keeps of a schedule file between runs (its record),
+  // beside the settings, by the file's identity: one record for the file in
+  // any spelling of its path. Empty when there is none or it cannot be read;
+  // a system without records keeps none.
+  virtual std::string LoadScheduleRecord(const std::string& /*scheduleFile*/) { return {}; }
+  // Replaces the record in one step, written beside it and swapped in, so
+  // that a write cut short leaves the old record whole. Throws EInOutError
+  // with the system's message.
+  virtual void SaveScheduleRecord(const std::string& /*scheduleFile*/, const std::string& /*bytes*/) {}
   // The executable's directory with a trailing backslash.
   virtual std::string AppDir() = 0;
 

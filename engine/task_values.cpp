@@ -67,6 +67,8 @@ std::optional<std::string> MisreadChoice(const TaskValueInfo& info, std::string_
          "\" (not " + named + ")";
 }
 
+bool SwitchIsOn(std::string_view text) { return Trim(text) == "1"; }
+
 std::vector<std::string> MisreadValues(const TTaskTexts& texts) {
   std::vector<std::string> notes;
   for (const TaskValueInfo& info : kTaskValueInfo) {

@@ -29,6 +29,7 @@ struct TTaskTexts {
   std::string show;
   std::string wake;
   std::string enabled;
+  std::string catchUp;
 
   // The text of one of the five schedule fields.
   std::string& Field(ScheduleField field);
@@ -51,8 +52,9 @@ enum TTaskValue : std::uint8_t {
   tvShow,
   tvWake,
   tvEnabled,
+  tvCatchUp,
 };
-constexpr std::size_t kTaskValueCount = 12;
+constexpr std::size_t kTaskValueCount = 13;
 
 // How the task dialog offers a value: a text box, a drop-down list of its
 // choices, a check box of its two choices "0" and "1" (checked for "1"), or
@@ -79,6 +81,11 @@ inline constexpr std::array<TValueChoice, 3> kShowChoices = {{
 inline constexpr std::array<TValueChoice, 2> kEnabledChoices = {{
     {"1", u"有効"},
     {"0", u"無効"},
+}};
+// A missed run made good or not; any other text reads as not.
+inline constexpr std::array<TValueChoice, 2> kCatchUpChoices = {{
+    {"0", u"しない"},
+    {"1", u"する"},
 }};
 
 struct TaskValueInfo;
@@ -139,6 +146,8 @@ inline constexpr std::array<TaskValueInfo, kTaskValueCount> kTaskValueInfo = {{
      std::nullopt, false, nullptr},
     {tvEnabled, "enabled", &TTaskTexts::enabled, "", u"有効", u'E', TValueControl::vcCheckBox, TValueBrowse::vbNone,
      kEnabledChoices, std::nullopt, false, &MisreadChoice},
+    {tvCatchUp, "catchup", &TTaskTexts::catchUp, "", u"PCが停止中で実行できなかった分を、次に確認したとき1回だけ実行", u'K',
+     TValueControl::vcCheckBox, TValueBrowse::vbNone, kCatchUpChoices, std::nullopt, false, &MisreadChoice},
 }};
 
 constexpr const TaskValueInfo& InfoOf(TTaskValue value) { return kTaskValueInfo[value]; }
@@ -187,6 +196,9 @@ TTaskTexts DefaultTaskTexts();
 
 std::string& TaskValueText(TTaskTexts& texts, TTaskValue value);
 const std::string& TaskValueText(const TTaskTexts& texts, TTaskValue value);
+
+// Whether a switch that only "1" turns on is on: "1" without outer blanks.
+bool SwitchIsOn(std::string_view text);
 
 // The index of the choice a text names ("minimized", in any letter case,
 // without outer blanks), if it names one.

@@ -64,7 +64,7 @@ void WriteBesideAndSwap(const std::wstring& target, const std::string& bytes, Mo
 }
 
 void SwapInWithBackup(const std::wstring& target, const std::wstring& temporary, const std::wstring& backup) {
-  if (!ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
+  if (!ReplaceFileW(target.c_str(), temporary.c_str(), backup.empty() ? nullptr : backup.c_str(),
                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     const DWORD code = GetLastError();
     // The old file was moved to the backup's name and the new one not moved

@@ -11,8 +11,8 @@ namespace zarn {
 // Replaces the file's contents in one step: the bytes go to a new file in
 // the same folder, which is flushed to the disk and then swapped in with
 // ReplaceFileW, so the file keeps its attributes and the old one becomes
-// backupPath (replacing an earlier one). A failure at any point leaves the
-// old file whole and the new one removed. A read-only file is refused.
+// backupPath (replacing an earlier one; none when it is empty). A failure
+// at any point leaves the old file whole and the new one removed. A read-only file is refused.
 // Throws EInOutError with the system's message.
 void ReplaceFileContents(const std::string& path, const std::string& bytes,
                          const std::string& backupPath);

@@ -42,15 +42,6 @@ std::wstring ResolvedPath(const std::wstring& path) {
   return resolved;
 }
 
-std::uint64_t Fnv1a(std::wstring_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const wchar_t c : text) {
-    hash ^= static_cast<std::uint16_t>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 // Kernel object names take no backslash after the namespace: the identity's
 // hash stands for it.
 std::wstring ClaimName(std::uint64_t hash) {
@@ -77,6 +68,15 @@ BOOL CALLBACK FindMarked(HWND window, LPARAM param) {
 
 }  // namespace
 
+std::uint64_t IdentityHash(std::wstring_view identity) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const wchar_t c : identity) {
+    hash ^= static_cast<std::uint16_t>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 std::wstring ScheduleFileIdentity(const std::string& ansiPath) {
   const std::wstring path = AnsiToWide(ansiPath);
   std::wstring identity = ResolvedPath(path);
@@ -89,7 +89,7 @@ std::wstring ScheduleFileIdentity(const std::string& ansiPath) {
 }
 
 std::unique_ptr<TScheduleClaim> TScheduleClaim::TryClaim(const std::string& ansiPath, HWND window) {
-  const std::uint64_t hash = Fnv1a(ScheduleFileIdentity(ansiPath));
+  const std::uint64_t hash = IdentityHash(ScheduleFileIdentity(ansiPath));
   UniqueKernelObject object(CreateMutexW(nullptr, FALSE, ClaimName(hash).c_str()));
   const DWORD error = GetLastError();
   // Without the object (no rights, a name taken by another kind) no claim
@@ -100,7 +100,7 @@ std::unique_ptr<TScheduleClaim> TScheduleClaim::TryClaim(const std::string& ansi
 }
 
 HWND TScheduleClaim::HolderWindow(const std::string& ansiPath) {
-  TSearch search{MarkOf(Fnv1a(ScheduleFileIdentity(ansiPath))), nullptr};
+  TSearch search{MarkOf(IdentityHash(ScheduleFileIdentity(ansiPath))), nullptr};
   EnumWindows(&FindMarked, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }

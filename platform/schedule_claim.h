@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/win32_handle.h"
 
@@ -15,6 +16,8 @@ namespace zarn {
 // mapped drive's share), in capitals. A file that cannot be opened keeps its
 // full, long path.
 std::wstring ScheduleFileIdentity(const std::string& ansiPath);
+// A short, stable name for an identity: its 64-bit FNV-1a hash.
+std::uint64_t IdentityHash(std::wstring_view identity);
 
 // A running scheduler's hold on its schedule file, for this desktop's
 // session: a named kernel object per file, so the hold ends with the process

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/system.h"
+#include "platform/schedule_record.h"
 #include "platform/wake_timer.h"
 
 namespace zarn {
@@ -27,6 +28,13 @@ class Win32System : public ISystem {
   std::unique_ptr<IAppendingFile> OpenForAppending(const std::string& path) override;
   void ReplaceFileContents(const std::string& path, const std::string& bytes,
                            const std::string& backupPath) override;
+  // In the records' folder, beside the settings file.
+  std::string LoadScheduleRecord(const std::string& scheduleFile) override { return FRecords.Load(scheduleFile); }
+  void SaveScheduleRecord(const std::string& scheduleFile, const std::string& bytes) override {
+    FRecords.Save(scheduleFile, bytes);
+  }
+  const TScheduleRecords& Records() const { return FRecords; }
+  void SetRecords(TScheduleRecords records) { FRecords = std::move(records); }
   std::string AppDir() override;
   std::string WideToAnsi(std::u16string_view text) override;
   std::u16string AnsiToWide(std::string_view text) override;
@@ -45,6 +53,7 @@ class Win32System : public ISystem {
  private:
   HWND FOwner;
   TWakeTimer FWakeTimer;
+  TScheduleRecords FRecords;
 };
 
 }  // namespace zarn

@@ -120,9 +120,15 @@ LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // window: the settings are written now, as a close writes them.
       if (wParam && FIniFile && FManager) {
         FSessionEnding = true;
+        FManager->KeepCheckedMinute();
         WriteSettingsQuietly();
       }
       return 0;
+    case WM_POWERBROADCAST:
+      // Kept before the PC sleeps: power lost in its sleep must not make a
+      // caught-up run repeat one that happened.
+      if (wParam == PBT_APMSUSPEND && FManager) FManager->KeepCheckedMinute();
+      return TRUE;
     default:
       if (const UINT bringForward = TScheduleClaim::ComeForwardMessage();
           bringForward && message == bringForward) {

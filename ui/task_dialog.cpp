@@ -142,7 +142,8 @@ TTaskTexts TTaskDialog::TypedTexts() const {
     if (info.control == TValueControl::vcTextBox) text = WideToAnsi(Fields[info.value].Text());
     // As with a choice, the file's spelling stays while the box says the same.
     if (info.control == TValueControl::vcCheckBox && CheckBoxes[info.value].Checked() != SwitchedOn(info, text)) {
-      text = CheckBoxes[info.value].Checked() ? "1" : "0";
+      // Assigned as a string: GCC 12 takes a literal's assignment here for an overlap.
+      text = std::string(CheckBoxes[info.value].Checked() ? "1" : "0");
     }
     if (info.control != TValueControl::vcChoice) continue;
     // The file's own spelling stays unless another choice was made.

@@ -75,7 +75,8 @@ void TTaskDialog::CreateControls() {
     const int top = 10 + row++ * kRowStep;
     const std::wstring caption = CaptionOf(info);
     if (info.control == TValueControl::vcCheckBox) {
-      TCreateArgs args = at(kBoxLeft, top, kBoxWidth, kBoxHeight);
+      // Its caption says what it does: the whole row is the box's.
+      TCreateArgs args = at(kMargin, top, kClientWidth - 2 * kMargin, kBoxHeight);
       args.text = caption.c_str();
       CheckBoxes[info.value].Create(args);
       continue;

@@ -85,6 +85,9 @@ void TCronTask::SetValue(TTaskValue value, const std::string& text) {
     case tvEnabled:
       SetEnabled(text);
       return;
+    case tvCatchUp:
+      SetCatchUp(text);
+      return;
     case tvMinute:
     case tvHour:
     case tvDayOfMonth:
@@ -100,7 +103,12 @@ void TCronTask::SetTexts(const TTaskTexts& texts) {
 
 void TCronTask::SetWake(const std::string& text) {
   FTexts.wake = text;
-  FWakes = Trim(text) == "1";
+  FWakes = SwitchIsOn(text);
+}
+
+void TCronTask::SetCatchUp(const std::string& text) {
+  FTexts.catchUp = text;
+  FCatchesUp = SwitchIsOn(text);
 }
 
 void TCronTask::SetEnabled(const std::string& text) {

@@ -36,6 +36,7 @@ class TCronTask {
   void SetShow(const std::string& text);
   void SetWake(const std::string& text);
   void SetEnabled(const std::string& text);
+  void SetCatchUp(const std::string& text);
   // One value through its setter above.
   void SetValue(TTaskValue value, const std::string& text);
   // All of them, in the table's order: the name before the command it
@@ -100,6 +101,8 @@ class TCronTask {
   bool Wakes() const { return FWakes; }
   // An off task runs only by hand.
   bool Enabled() const { return FEnabled; }
+  // Whether a run missed while nothing checked the file is made good once.
+  bool CatchesUp() const { return FCatchesUp; }
 
  private:
   template <ScheduleField Field>
@@ -126,6 +129,7 @@ class TCronTask {
   TLaunchShow FShow = TLaunchShow::lsNormal;
   bool FWakes = false;
   bool FEnabled = true;
+  bool FCatchesUp = false;
 
   bool FTerminated = false;
 };

@@ -17,6 +17,7 @@ TZarnManage::TZarnManage(ISystem& system) : FSystem(system), FRunLog(system) {
 }
 
 TZarnManage::~TZarnManage() {
+  KeepCheckedMinute();
   CancelWakeTimer();
   FRunLog.CloseEventLog();
   ClearTasks();

@@ -147,6 +147,12 @@ class TZarnManage : public IdleFreeable {
   // tick that had any sends WM_CHECK_FAILED once, at its end. Runs the
   // window starts are not checks and leave this alone.
   const std::vector<TCheckFailure>& LastCheckFailures() const { return FCheckFailures; }
+  // Keeps the last minute checked in the schedule file's record, when it
+  // moved since the record was written: every check does before it
+  // launches, a stop and the manager's end do, and the owner does when the
+  // session ends or the PC goes to sleep. A failed write is logged once
+  // until one succeeds; the scheduler goes on.
+  void KeepCheckedMinute() noexcept;
 
   // Writes one edit into the schedule file and reads the file again as a
   // reload does. Returns the index in Tasks() of the changed or added task
@@ -197,6 +203,19 @@ class TZarnManage : public IdleFreeable {
   bool FWakeRefusalLogged = false;
   std::unique_ptr<LocalZone> FZone;
 
+  // zarn_manage_catch_up.cpp: the file whose checked minutes the record
+  // keeps (the one the last start checked), the minute its record holds, and
+  // the minutes no rule checked that the next check makes good for the
+  // tasks that catch up.
+  std::string FCheckedFile;
+  std::optional<std::int64_t> FKeptMinute;
+  struct MissedMinutes {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+  };
+  std::optional<MissedMinutes> FMissedMinutes;
+  bool FKeepAtNextCheck = false;
+  bool FKeepFailureLogged = false;
 
   void CheckDueMinutes();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
@@ -205,6 +224,17 @@ class TZarnManage : public IdleFreeable {
   void CheckStretch(std::int64_t first, std::int64_t last, std::uint64_t run);
   void RunDueTasks(std::int64_t first, std::int64_t last, std::optional<std::int64_t> checkedBefore,
                    TDateTime moment, std::uint64_t run);
+  // Launches a task a check found due: the record kept first, its failure
+  // noted for the check's notice.
+  void LaunchInCheck(TCronTask& task, std::uint64_t generation);
+  // zarn_manage_catch_up.cpp. At the first check after a start: the minutes
+  // from the record (or the minute checked before the stop, if later) up to
+  // the last one the rules leave unchecked.
+  void NoteMissedSinceStart(std::optional<std::int64_t> checkedBefore);
+  void NoteMissedMinutes(std::int64_t first, std::int64_t last);
+  // Launches once each task that catches up and was due in the missed
+  // minutes, unless the minutes first..last of this check run it anyway.
+  void RunCatchUps(std::int64_t first, std::int64_t last, std::uint64_t run);
   bool CheckEnded(std::uint64_t run) const { return FRunGeneration != run || FreePending(); }
   TDateTime MomentInMinute(std::int64_t minute);
   void AimTimer();

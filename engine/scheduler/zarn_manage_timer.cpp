@@ -38,6 +38,8 @@ void TZarnManage::SetEnabled(bool value) {
     AimWakeTimer();
   } else {
     CancelWakeTimer();
+    FMissedMinutes.reset();
+    KeepCheckedMinute();
   }
 }
 
@@ -136,11 +138,16 @@ void TZarnManage::CheckDueMinutes() {
   if (FFirstCheckPending || !FLastCheckedMinute) {
     if (SyncTimer()) return;
     FFirstCheckPending = false;
+    const std::optional<std::int64_t> checkedBefore = FLastCheckedMinute;
     StartCheckingAt(WallMs());
+    NoteMissedSinceStart(checkedBefore);
   }
 
   const std::int64_t nowMs = WallMs();
-  const MinutePlan plan = FollowClockChange(PlanMinutes(*FLastCheckedMinute, nowMs), nowMs);
+  const MinutePlan planned = PlanMinutes(*FLastCheckedMinute, nowMs);
+  // Minutes too many to make good here are left to the tasks that catch up.
+  if (planned.kind == MinutePlan::Kind::mpSkipForward) NoteMissedMinutes(planned.skippedFirst, planned.skippedLast);
+  const MinutePlan plan = FollowClockChange(planned, nowMs);
   if (plan.kind == MinutePlan::Kind::mpCheckTogether) {
     Logger(Format("minutes %s to %s checked as one: the clock moved forward or the system "
                   "slept; each task due in them runs once.",
@@ -211,6 +218,7 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
     }
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
   }
+  RunCatchUps(first, last, run);
   RunDueTasks(first, last, checkedBefore, moment, run);
   OnUpdate();
 }
@@ -253,19 +261,24 @@ void TZarnManage::RunDueTasks(std::int64_t first, std::int64_t last,
         break;
       }
     }
-    if (task->IsDue(*askAt)) {
-      FSchedule.lastTask = task;
-      const std::int32_t runs = task->RunCount();
-      task->Execute();
-      // A launch that raised instead counted no run.
-      if (task->RunCount() != runs && !ShellSucceeded(task->ResultCode())) {
-        FCheckFailures.push_back({.task = task,
-                                  .generation = generation,
-                                  .name = task->Name(),
-                                  .resultCode = task->ResultCode(),
-                                  .reason = {}});
-      }
-    }
+    if (task->IsDue(*askAt)) LaunchInCheck(*task, generation);
+  }
+}
+
+void TZarnManage::LaunchInCheck(TCronTask& task, std::uint64_t generation) {
+  // Kept before the launch: a crash after it never has a caught-up run
+  // repeat this one.
+  KeepCheckedMinute();
+  FSchedule.lastTask = &task;
+  const std::int32_t runs = task.RunCount();
+  task.Execute();
+  // A launch that raised instead counted no run.
+  if (task.RunCount() != runs && !ShellSucceeded(task.ResultCode())) {
+    FCheckFailures.push_back({.task = &task,
+                              .generation = generation,
+                              .name = task.Name(),
+                              .resultCode = task.ResultCode(),
+                              .reason = {}});
   }
 }
 

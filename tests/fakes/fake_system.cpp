@@ -116,6 +116,17 @@ void FakeSystem::AppendToFile(const std::string& path, const std::string& bytes)
   files[path] += bytes;
 }
 
+std::string FakeSystem::LoadScheduleRecord(const std::string& scheduleFile) {
+  const auto found = records.find(scheduleFile);
+  return found == records.end() ? std::string() : found->second;
+}
+
+void FakeSystem::SaveScheduleRecord(const std::string& scheduleFile, const std::string& bytes) {
+  if (failRecordWrites) throw EInOutError("There is not enough space on the disk");
+  ++recordWrites;
+  records[scheduleFile] = bytes;
+}
+
 void FakeSystem::ReplaceFileContents(const std::string& path, const std::string& bytes,
                                      const std::string& backupPath) {
   for (const auto& prefix : unwritable) {

@@ -73,6 +73,8 @@ class FakeSystem : public ISystem {
   void AppendToFile(const std::string& path, const std::string& bytes) override;
   void ReplaceFileContents(const std::string& path, const std::string& bytes,
                            const std::string& backupPath) override;
+  std::string LoadScheduleRecord(const std::string& scheduleFile) override;
+  void SaveScheduleRecord(const std::string& scheduleFile, const std::string& bytes) override;
   std::string AppDir() override { return appDir; }
   std::string WideToAnsi(std::u16string_view text) override;
   std::u16string AnsiToWide(std::string_view text) override;
@@ -137,6 +139,11 @@ class FakeSystem : public ISystem {
   std::optional<std::size_t> failReplaceAfterBytes;
   // The file as the temporary one held it when the replacement failed.
   std::string abandonedReplacement;
+  // Each schedule file's record, by its path; with failRecordWrites every
+  // save throws and leaves the record as it was.
+  std::map<std::string, std::string> records;
+  bool failRecordWrites = false;
+  std::size_t recordWrites = 0;
 
   // --- Launches ---
   std::vector<Launch> launches;

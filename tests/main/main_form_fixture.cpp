@@ -9,6 +9,7 @@
 #include "platform/VerRes.h"
 #include "platform/ansi_text.h"
 #include "platform/error_box.h"
+#include "platform/schedule_record.h"
 #include "platform/win32_handle.h"
 
 namespace zarn::maintest {
@@ -26,6 +27,10 @@ void RemoveSettings() {
   SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(settings.c_str());
   RemoveDirectoryA(settings.c_str());
+  // The schedule files' records beside them, which every start writes.
+  const std::string records = TScheduleRecords::DefaultFolder();
+  for (const std::string& name : wintest::DirectoryEntries(records)) DeleteFileA((records + name).c_str());
+  RemoveDirectoryA(records.c_str());
 }
 
 constexpr char kEchoClass[] = "ZarnTest.Echo";
