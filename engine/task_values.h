@@ -28,6 +28,8 @@ struct TTaskTexts {
   std::string dayOfWeek;
   std::string show;
   std::string wake;
+  std::string ifRunning;
+  std::string timeLimit;
 
   // The text of one of the five schedule fields.
   std::string& Field(ScheduleField field);
@@ -49,8 +51,10 @@ enum TTaskValue : std::uint8_t {
   tvDayOfWeek,
   tvShow,
   tvWake,
+  tvIfRunning,
+  tvTimeLimit,
 };
-constexpr std::size_t kTaskValueCount = 11;
+constexpr std::size_t kTaskValueCount = 13;
 
 // How the task dialog offers a value: a text box, a drop-down list of its
 // choices, or nothing (the value stays as the file gives it).
@@ -72,6 +76,16 @@ inline constexpr std::array<TValueChoice, 3> kShowChoices = {{
     {"hidden", u"非表示"},
 }};
 
+// What a due minute does while the task's previous run is still in
+// progress, in the order of TIfRunning (engine/runs/if_running.h); the first
+// is what any other text reads as.
+inline constexpr std::array<TValueChoice, 4> kIfRunningValueChoices = {{
+    {"parallel", u"並行して実行"},
+    {"skip", u"実行しない"},
+    {"queue", u"終了後に実行"},
+    {"stop", u"実行中のものを終了して実行"},
+}};
+
 struct TaskValueInfo;
 // A value's misread rule: what the reading's info line, zarncheck's warning
 // and the task list's note say of a text that reads as something other than
@@ -79,6 +93,9 @@ struct TaskValueInfo;
 using MisreadRule = std::optional<std::string> (*)(const TaskValueInfo& info, std::string_view text);
 // A choice's text that names none of the choices reads as the first.
 std::optional<std::string> MisreadChoice(const TaskValueInfo& info, std::string_view text);
+// A time limit that names no whole minutes from 1 to 43200 reads as none;
+// defined beside its reading (engine/runs/time_limit.cpp).
+std::optional<std::string> MisreadTimeLimit(const TaskValueInfo& info, std::string_view text);
 
 // What the engine and the dialog know of one value. Every reader of a
 // value (the reader, the layout scan, the save, the read-back check, the
@@ -128,6 +145,10 @@ inline constexpr std::array<TaskValueInfo, kTaskValueCount> kTaskValueInfo = {{
      kShowChoices, std::nullopt, false, &MisreadChoice},
     {tvWake, "wake", &TTaskTexts::wake, "", u"スリープ解除", u'\0', TValueControl::vcNone, TValueBrowse::vbNone, {},
      std::nullopt, false, nullptr},
+    {tvIfRunning, "ifrunning", &TTaskTexts::ifRunning, "", u"実行中に次の時刻が来たら", u'R', TValueControl::vcChoice,
+     TValueBrowse::vbNone, kIfRunningValueChoices, std::nullopt, false, &MisreadChoice},
+    {tvTimeLimit, "timelimit", &TTaskTexts::timeLimit, "", u"実行時間の上限", u'L', TValueControl::vcTextBox,
+     TValueBrowse::vbNone, {}, std::nullopt, false, &MisreadTimeLimit},
 }};
 
 constexpr const TaskValueInfo& InfoOf(TTaskValue value) { return kTaskValueInfo[value]; }

@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "engine/fields/field_reading.h"
+#include "engine/runs/time_limit.h"
 #include "engine/format.h"
 #include "engine/scheduler/zarn_manage.h"
 #include "engine/system.h"
@@ -82,6 +83,12 @@ void TCronTask::SetValue(TTaskValue value, const std::string& text) {
     case tvWake:
       SetWake(text);
       return;
+    case tvIfRunning:
+      SetIfRunning(text);
+      return;
+    case tvTimeLimit:
+      SetTimeLimit(text);
+      return;
     case tvMinute:
     case tvHour:
     case tvDayOfMonth:
@@ -98,6 +105,16 @@ void TCronTask::SetTexts(const TTaskTexts& texts) {
 void TCronTask::SetWake(const std::string& text) {
   FTexts.wake = text;
   FWakes = Trim(text) == "1";
+}
+
+void TCronTask::SetIfRunning(const std::string& text) {
+  FTexts.ifRunning = text;
+  FIfRunning = ReadIfRunning(text);
+}
+
+void TCronTask::SetTimeLimit(const std::string& text) {
+  FTexts.timeLimit = text;
+  FTimeLimit = ReadTimeLimit(text);
 }
 
 void TCronTask::SetShow(const std::string& text) {
@@ -117,12 +134,18 @@ void TCronTask::Execute() {
     // first, and an exception of that write replaces theirs.
     std::exception_ptr launchError;
     try {
-      ISystem& system = Manager().System();
-      FResultCode = system.ShellRun(FTexts.command, FTexts.parameter, FTexts.defaultDir,
-                                   ShowCommandOf(FShow));
-      FLastRun = system.Now();
+      const TStartedRun started = Manager().RunWatcher().Start(
+          FTexts.command, FTexts.parameter, FTexts.defaultDir, ShowCommandOf(FShow));
+      FResultCode = started.resultCode;
+      FLastRun = Manager().System().Now();
       ++FRunCount;
+      FLastRunId = started.run;
+      FLastResult = {.outcome = !ShellSucceeded(FResultCode) ? TRunOutcome::roLaunchFailed
+                                : started.run == kNotFollowed ? TRunOutcome::roNotFollowed
+                                                              : TRunOutcome::roRunning,
+                     .start = FLastRun};
       if (!ShellSucceeded(FResultCode)) ++FErrorCount;
+      Manager().FollowRun(*this, started.run);
     } catch (...) {
       launchError = std::current_exception();
     }
@@ -133,6 +156,20 @@ void TCronTask::Execute() {
     FResultText = std::string("execute error: ") + error.what();
     LogResultText();  // an exception from here reaches the caller
   }
+}
+
+void TCronTask::RunEnded(TRunId run, const EndedRun& ended, TDateTime end) {
+  if (run != FLastRunId) return;
+  FLastResult = {.outcome = ended.stopCause == TStopCause::scNone ? TRunOutcome::roExited : TRunOutcome::roStopped,
+                 .exitCode = ended.exitCode,
+                 .start = ended.start,
+                 .end = end,
+                 .seconds = ended.seconds};
+}
+
+void TCronTask::AdoptRun(TRunId run, TDateTime start) {
+  FLastRunId = run;
+  FLastResult = {.outcome = TRunOutcome::roRunning, .start = start};
 }
 
 std::string TCronTask::GetResultText() const { return ShellResultLogText(FResultCode); }

@@ -30,7 +30,7 @@ TEST_F(NewSchedule, IsUtf8WithItsDeclarationAVersion11RootAndNoTask) {
 }
 
 TTaskTexts NewTask() {
-  TTaskTexts texts{"a", "a.bat", "", "", "5", "*", "*", "*", "*", "", ""};
+  TTaskTexts texts{"a", "a.bat", "", "", "5", "*", "*", "*", "*", "", "", "", ""};
   return texts;
 }
 

@@ -71,7 +71,7 @@ class SavingLogs : public Saving, public ::testing::WithParamInterface<VerbCase>
 
 TEST_P(SavingLogs, OneLineNamingFileWhatAndWhichTask) {
   const VerbCase& c = GetParam();
-  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"third", "third.bat", "", "", "*", "*", "*", "*", "*", "", ""}
+  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"third", "third.bat", "", "", "*", "*", "*", "*", "*", "", "", "", ""}
                                            : WithMinute(c.index, "30");
   const size_t linesBefore = Log().size();
 
@@ -269,7 +269,7 @@ class UnusualStructure : public testing::TaskEditFixture,
 TEST_P(UnusualStructure, IsLeftToTheTextEditor) {
   const StructureCase& c = GetParam();
   Open(c.document);
-  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"n", "n.bat", "", "", "*", "*", "*", "*", "*", "", ""}
+  TTaskTexts typed = c.kind == Kind::ekAdd ? TTaskTexts{"n", "n.bat", "", "", "*", "*", "*", "*", "*", "", "", "", ""}
                                            : Shown(c.index);
   c.edit(typed);
 

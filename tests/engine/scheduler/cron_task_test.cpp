@@ -307,7 +307,7 @@ TEST_F(CronTaskTest, AskingWithAMinutesValuesIsAskingWithTheMoment) {
 }
 
 TEST(TaskTexts, EachFieldNamesItsOwnText) {
-  TTaskTexts texts{"n", "c", "p", "d", "mi", "h", "dm", "mo", "dw", "hidden", "1"};
+  TTaskTexts texts{"n", "c", "p", "d", "mi", "h", "dm", "mo", "dw", "hidden", "1", "skip", "30"};
   EXPECT_EQ("mi", texts.Field(ScheduleField::sfMinute));
   EXPECT_EQ("h", texts.Field(ScheduleField::sfHour));
   EXPECT_EQ("dm", texts.Field(ScheduleField::sfDayOfMonth));
