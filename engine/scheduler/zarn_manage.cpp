@@ -17,10 +17,6 @@ TZarnManage::TZarnManage(ISystem& system) : FSystem(system), FRunLog(system) {
   // Owned here and destroyed with the manager: no end is told afterwards.
   FRunWatcher =
       FSystem.CreateRunWatcher([this](TRunId run, std::uint32_t exitCode) { RunEnded(run, exitCode); });
-  FDeadlineTimer = FSystem.CreateTimer([this] { StopOverdueRuns(); });
-  FDeadlineTimer->SetEnabled(false);
-  FNoticeTimer = FSystem.CreateTimer([this] { TellRunFailures(); });
-  FNoticeTimer->SetEnabled(false);
 }
 
 TZarnManage::~TZarnManage() {
@@ -37,8 +33,8 @@ void TZarnManage::FreeRequested() noexcept {
   CancelWakeTimer();
   try {
     FTimer->SetEnabled(false);
-    FDeadlineTimer->SetEnabled(false);
-    FNoticeTimer->SetEnabled(false);
+    if (FDeadlineTimer) FDeadlineTimer->SetEnabled(false);
+    if (FNoticeTimer) FNoticeTimer->SetEnabled(false);
   } catch (...) {
     // The check on the stack ignores the ticks of a manager being freed.
   }

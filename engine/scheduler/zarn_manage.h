@@ -238,10 +238,11 @@ class TZarnManage : public IdleFreeable {
   // The runs in progress and how they are followed.
   RunBook FRunBook;
   std::unique_ptr<IRunWatcher> FRunWatcher;
-  // Aimed at the book's next deadline, if any.
+  // Aimed at the book's next deadline, if any; made when first aimed.
   std::unique_ptr<ITimer> FDeadlineTimer;
   std::optional<TDateTime> FAimedDeadline;
-  // The run failures not yet told, the notice's timer and its last moment.
+  // The run failures not yet told, the notice's timer (made for the first)
+  // and its last moment.
   std::vector<TCheckFailure> FGatheredRunFailures;
   std::vector<TCheckFailure> FRunFailures;
   std::unique_ptr<ITimer> FNoticeTimer;
@@ -265,6 +266,8 @@ class TZarnManage : public IdleFreeable {
   bool StopOne(TRunId run, const std::string& taskName, TStopCause cause, std::int32_t limitMinutes);
   bool StopRuns(const std::string& taskName, TStopCause cause);
   void StopOverdueRuns();
+  ITimer& DeadlineTimer();
+  ITimer& NoticeTimer();
   void AimDeadlineTimer();
   void GatherRunFailure(TCheckFailure failure);
   void TellRunFailures();

@@ -115,9 +115,21 @@ bool TZarnManage::StopOne(TRunId run, const std::string& taskName, TStopCause ca
   return true;
 }
 
+// The two timers of runs are made when first needed: a schedule without
+// time limits or failing runs keeps the one timer of the checks.
+ITimer& TZarnManage::DeadlineTimer() {
+  if (!FDeadlineTimer) FDeadlineTimer = FSystem.CreateTimer([this] { StopOverdueRuns(); });
+  return *FDeadlineTimer;
+}
+
+ITimer& TZarnManage::NoticeTimer() {
+  if (!FNoticeTimer) FNoticeTimer = FSystem.CreateTimer([this] { TellRunFailures(); });
+  return *FNoticeTimer;
+}
+
 void TZarnManage::StopOverdueRuns() {
   const BusyScope busy(*this);
-  FDeadlineTimer->SetEnabled(false);
+  DeadlineTimer().SetEnabled(false);
   FAimedDeadline.reset();
   if (FreePending()) return;
   bool stopped = false;
@@ -133,12 +145,16 @@ void TZarnManage::AimDeadlineTimer() {
   if (next == FAimedDeadline) return;
   // Left unset until armed, so that a refused timer is tried again.
   FAimedDeadline.reset();
-  FDeadlineTimer->SetEnabled(false);
-  if (!next) return;
+  if (!next) {
+    if (FDeadlineTimer) FDeadlineTimer->SetEnabled(false);
+    return;
+  }
+  ITimer& timer = DeadlineTimer();
+  timer.SetEnabled(false);
   const std::int64_t delay = std::clamp(ToMilliseconds(*next) - WallMs(), kMinimumDeadlineDelayMs,
                                         kMaximumDeadlineDelayMs);
-  FDeadlineTimer->SetInterval(static_cast<std::uint32_t>(delay));
-  FDeadlineTimer->SetEnabled(true);
+  timer.SetInterval(static_cast<std::uint32_t>(delay));
+  timer.SetEnabled(true);
   FAimedDeadline = next;
 }
 
@@ -194,19 +210,19 @@ void TZarnManage::LaunchQueued(TCronTask& task) {
 
 void TZarnManage::GatherRunFailure(TCheckFailure failure) {
   FGatheredRunFailures.push_back(std::move(failure));
-  if (FNoticeTimer->Enabled() || FreePending()) return;
+  if (NoticeTimer().Enabled() || FreePending()) return;
   const std::int64_t nowMs = WallMs();
   std::int64_t delay = kRunNoticeGatherMs;
   // A clock set back since the last notice counts as a minute gone.
   if (FLastRunNoticeMs && nowMs >= *FLastRunNoticeMs) {
     delay = std::max(delay, *FLastRunNoticeMs + kRunNoticeSpacingMs - nowMs);
   }
-  FNoticeTimer->SetInterval(static_cast<std::uint32_t>(delay));
-  FNoticeTimer->SetEnabled(true);
+  NoticeTimer().SetInterval(static_cast<std::uint32_t>(delay));
+  NoticeTimer().SetEnabled(true);
 }
 
 void TZarnManage::TellRunFailures() {
-  FNoticeTimer->SetEnabled(false);
+  NoticeTimer().SetEnabled(false);
   if (FGatheredRunFailures.empty()) return;
   FRunFailures = std::exchange(FGatheredRunFailures, {});
   FLastRunNoticeMs = WallMs();
