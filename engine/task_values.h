@@ -30,6 +30,8 @@ struct TTaskTexts {
   std::string wake;
   std::string enabled;
   std::string catchUp;
+  std::string ifRunning;
+  std::string timeLimit;
 
   // The text of one of the five schedule fields.
   std::string& Field(ScheduleField field);
@@ -53,8 +55,10 @@ enum TTaskValue : std::uint8_t {
   tvWake,
   tvEnabled,
   tvCatchUp,
+  tvIfRunning,
+  tvTimeLimit,
 };
-constexpr std::size_t kTaskValueCount = 13;
+constexpr std::size_t kTaskValueCount = 15;
 
 // How the task dialog offers a value: a text box, a drop-down list of its
 // choices, a check box of its two choices "0" and "1" (checked for "1"), or
@@ -87,6 +91,15 @@ inline constexpr std::array<TValueChoice, 2> kCatchUpChoices = {{
     {"0", u"しない"},
     {"1", u"する"},
 }};
+// What a due minute does while the task's previous run is still in
+// progress, in the order of TIfRunning (engine/runs/if_running.h); the first
+// is what any other text reads as.
+inline constexpr std::array<TValueChoice, 4> kIfRunningValueChoices = {{
+    {"parallel", u"並行して実行"},
+    {"skip", u"実行しない"},
+    {"queue", u"終了後に実行"},
+    {"stop", u"実行中のものを終了して実行"},
+}};
 
 struct TaskValueInfo;
 // A value's misread rule: what the reading's info line, zarncheck's warning
@@ -95,6 +108,9 @@ struct TaskValueInfo;
 using MisreadRule = std::optional<std::string> (*)(const TaskValueInfo& info, std::string_view text);
 // A choice's text that names none of the choices reads as the first.
 std::optional<std::string> MisreadChoice(const TaskValueInfo& info, std::string_view text);
+// A time limit that names no whole minutes from 1 to 43200 reads as none;
+// defined beside its reading (engine/runs/time_limit.cpp).
+std::optional<std::string> MisreadTimeLimit(const TaskValueInfo& info, std::string_view text);
 
 // What the engine and the dialog know of one value. Every reader of a
 // value (the reader, the layout scan, the save, the read-back check, the
@@ -148,6 +164,10 @@ inline constexpr std::array<TaskValueInfo, kTaskValueCount> kTaskValueInfo = {{
      kEnabledChoices, std::nullopt, false, &MisreadChoice},
     {tvCatchUp, "catchup", &TTaskTexts::catchUp, "", u"PCが停止中で実行できなかった分を、次に確認したとき1回だけ実行", u'K',
      TValueControl::vcCheckBox, TValueBrowse::vbNone, kCatchUpChoices, std::nullopt, false, &MisreadChoice},
+    {tvIfRunning, "ifrunning", &TTaskTexts::ifRunning, "", u"実行中に次の時刻が来たら", u'R', TValueControl::vcChoice,
+     TValueBrowse::vbNone, kIfRunningValueChoices, std::nullopt, false, &MisreadChoice},
+    {tvTimeLimit, "timelimit", &TTaskTexts::timeLimit, "", u"実行時間の上限", u'L', TValueControl::vcTextBox,
+     TValueBrowse::vbNone, {}, std::nullopt, false, &MisreadTimeLimit},
 }};
 
 constexpr const TaskValueInfo& InfoOf(TTaskValue value) { return kTaskValueInfo[value]; }

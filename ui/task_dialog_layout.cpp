@@ -8,15 +8,17 @@ namespace {
 
 // Design pixels at 96 DPI.
 constexpr int kMargin = 8;
-constexpr int kLabelWidth = 120;
-constexpr int kBoxLeft = 132;
-constexpr int kClientWidth = 480;
+// Room for the longest caption, "実行中に次の時刻が来たら(&R)".
+constexpr int kLabelWidth = 180;
+constexpr int kBoxLeft = 192;
+constexpr int kClientWidth = 540;
 constexpr int kBoxWidth = kClientWidth - kMargin - kBoxLeft;
 constexpr int kRowStep = 28;
 constexpr int kBoxHeight = 21;
 constexpr int kLabelHeight = 15;
 constexpr int kBrowseWidth = 64;
-constexpr int kChoiceWidth = 160;
+// Room for the longest choice, "実行中のものを終了して実行".
+constexpr int kChoiceWidth = 200;
 constexpr int kChoiceListHeight = 100;
 // A row for each value with a control that is not a schedule field.
 constexpr bool HasRow(const TaskValueInfo& info) { return info.control != TValueControl::vcNone && !info.field; }

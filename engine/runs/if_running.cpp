@@ -1,42 +1,26 @@
 #include "engine/runs/if_running.h"
 
-#include <optional>
-
-#include "engine/text_utils.h"
+#include "engine/task_values.h"
 
 namespace zarn {
 namespace {
 
-static_assert([] {
-  for (std::size_t i = 0; i < kIfRunningChoices.size(); ++i) {
-    if (static_cast<std::size_t>(kIfRunningChoices[i].value) != i) return false;
-  }
-  return true;
-}(), "the choices follow the enum");
-
-std::optional<TIfRunning> NamedRule(std::string_view text) {
-  const std::string word = Trim(text);
-  for (const IfRunningChoice& choice : kIfRunningChoices) {
-    if (AsciiUpperCase(word) == AsciiUpperCase(choice.word)) return choice.value;
-  }
-  return std::nullopt;
-}
+const TaskValueInfo& Row() { return InfoOf(tvIfRunning); }
 
 }  // namespace
 
 TIfRunning ReadIfRunning(std::string_view text) {
-  return NamedRule(text).value_or(TIfRunning::irParallel);
+  return static_cast<TIfRunning>(ChoiceOf(Row(), text));
 }
 
-bool IsIfRunningMisread(std::string_view text) { return !Trim(text).empty() && !NamedRule(text); }
+bool IsIfRunningMisread(std::string_view text) { return MisreadChoice(Row(), text).has_value(); }
 
 const char* IfRunningWord(TIfRunning rule) {
   return kIfRunningChoices[static_cast<std::size_t>(rule)].word;
 }
 
 std::string DescribeIfRunningMisread(std::string_view text) {
-  return "ifrunning \"" + std::string(text) +
-         "\" is read as \"parallel\" (not parallel, skip, queue or stop)";
+  return MisreadChoice(Row(), text).value_or(std::string());
 }
 
 std::u16string DescribeIfRunningMisreadInJapanese() {

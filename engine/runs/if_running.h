@@ -5,25 +5,30 @@
 #include <string>
 #include <string_view>
 
+#include "engine/task_values.h"
+
 namespace zarn {
 
 // What a due minute does while the task's previous run is still in
 // progress: the task's "ifrunning" element.
 enum class TIfRunning : std::uint8_t { irParallel, irSkip, irQueue, irStop };
 
-// One row per choice: the file's word and the task dialog's label.
+// One row per choice: the file's word and the task dialog's label, as the
+// value's row of kTaskValueInfo gives them.
 struct IfRunningChoice {
   TIfRunning value;
   const char* word;
   std::u16string_view label;
 };
 
-inline constexpr std::array<IfRunningChoice, 4> kIfRunningChoices = {{
-    {TIfRunning::irParallel, "parallel", u"並行して実行"},
-    {TIfRunning::irSkip, "skip", u"実行しない"},
-    {TIfRunning::irQueue, "queue", u"終了後に実行"},
-    {TIfRunning::irStop, "stop", u"実行中のものを終了して実行"},
-}};
+inline constexpr std::array<IfRunningChoice, kIfRunningValueChoices.size()> kIfRunningChoices = [] {
+  std::array<IfRunningChoice, kIfRunningValueChoices.size()> choices{};
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    choices[i] = {static_cast<TIfRunning>(i), kIfRunningValueChoices[i].word, kIfRunningValueChoices[i].label};
+  }
+  return choices;
+}();
+static_assert(kIfRunningChoices.back().value == TIfRunning::irStop);
 
 // What an "ifrunning" text reads as: one of the four words in any letter
 // case, without outer blanks; anything else, and nothing, as parallel.

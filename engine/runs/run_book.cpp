@@ -49,6 +49,19 @@ std::optional<TDateTime> RunBook::OldestStart(std::string_view taskName) const {
   return oldest;
 }
 
+std::optional<std::pair<TRunId, TDateTime>> RunBook::NewestRun(std::string_view taskName) const {
+  std::optional<std::pair<TRunId, TDateTime>> newest;
+  if (!IsRunning(taskName)) return newest;
+  for (const auto& [id, run] : FRuns) {
+    if (run.task->first != taskName) continue;
+    // Started in the same moment: the later start has the greater number.
+    if (!newest || run.start > newest->second || (run.start == newest->second && id > newest->first)) {
+      newest.emplace(id, run.start);
+    }
+  }
+  return newest;
+}
+
 std::vector<TRunId> RunBook::RunsOf(std::string_view taskName) const {
   std::vector<std::pair<TDateTime, TRunId>> runs;
   if (IsRunning(taskName)) {
@@ -88,6 +101,11 @@ void RunBook::MarkStopped(TRunId id, TStopCause cause) {
   if (found == FRuns.end()) return;
   DropDeadline(id, found->second);
   found->second.stopCause = cause;
+}
+
+bool RunBook::Stopping(TRunId id) const {
+  const auto found = FRuns.find(id);
+  return found != FRuns.end() && found->second.stopCause != TStopCause::scNone;
 }
 
 void RunBook::SetTimeLimit(std::string_view taskName, std::optional<std::int32_t> limitMinutes) {

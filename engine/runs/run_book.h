@@ -58,6 +58,8 @@ class RunBook {
   bool IsRunning(std::string_view taskName) const;
   // The start of the task's oldest run in progress; none when it has none.
   std::optional<TDateTime> OldestStart(std::string_view taskName) const;
+  // The task's newest run in progress and its start; none when it has none.
+  std::optional<std::pair<TRunId, TDateTime>> NewestRun(std::string_view taskName) const;
   // The task's runs in progress, oldest first.
   std::vector<TRunId> RunsOf(std::string_view taskName) const;
   // Every task with a run in progress, once each, in byte order of the
@@ -73,6 +75,8 @@ class RunBook {
   // Zarn is ending the run: it has no deadline any more and its end carries
   // the cause. Nothing for an id the book does not hold.
   void MarkStopped(TRunId id, TStopCause cause);
+  // Whether Zarn is ending the run (it was marked stopped for a cause).
+  bool Stopping(TRunId id) const;
   // A new limit for the task's runs that are not being ended, counted from
   // each one's start (a reload that changed the task's time limit).
   void SetTimeLimit(std::string_view taskName, std::optional<std::int32_t> limitMinutes);

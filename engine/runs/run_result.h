@@ -22,6 +22,9 @@ struct LastRunResult {
   TRunOutcome outcome = TRunOutcome::roNone;
   std::uint32_t exitCode = 0;
   TDateTime start = 0;
+  // An ended run's end and its whole seconds.
+  TDateTime end = 0;
+  std::int64_t seconds = 0;
 };
 
 // Exit codes with the top bit set are NTSTATUS values (a crash,

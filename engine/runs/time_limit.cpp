@@ -1,5 +1,6 @@
 #include "engine/runs/time_limit.h"
 
+#include "engine/task_values.h"
 #include "engine/text_utils.h"
 #include "engine/words/japanese_values.h"
 
@@ -21,6 +22,11 @@ std::optional<std::int32_t> ReadTimeLimit(std::string_view text) {
 
 bool IsTimeLimitMisread(std::string_view text) {
   return !Trim(text).empty() && !ReadTimeLimit(text);
+}
+
+std::optional<std::string> MisreadTimeLimit(const TaskValueInfo&, std::string_view text) {
+  if (!IsTimeLimitMisread(text)) return std::nullopt;
+  return DescribeTimeLimitMisread(text);
 }
 
 std::string TimeLimitWord(std::int32_t minutes) { return std::to_string(minutes); }

@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "engine/fields/field_reading.h"
 #include "engine/format.h"
+#include "engine/runs/time_limit.h"
 #include "engine/scheduler/zarn_manage.h"
 #include "engine/system.h"
 #include "engine/text_utils.h"
@@ -88,6 +89,12 @@ void TCronTask::SetValue(TTaskValue value, const std::string& text) {
     case tvCatchUp:
       SetCatchUp(text);
       return;
+    case tvIfRunning:
+      SetIfRunning(text);
+      return;
+    case tvTimeLimit:
+      SetTimeLimit(text);
+      return;
     case tvMinute:
     case tvHour:
     case tvDayOfMonth:
@@ -116,6 +123,16 @@ void TCronTask::SetEnabled(const std::string& text) {
   FEnabled = SwitchedOn(InfoOf(tvEnabled), text);
 }
 
+void TCronTask::SetIfRunning(const std::string& text) {
+  FTexts.ifRunning = text;
+  FIfRunning = ReadIfRunning(text);
+}
+
+void TCronTask::SetTimeLimit(const std::string& text) {
+  FTexts.timeLimit = text;
+  FTimeLimit = ReadTimeLimit(text);
+}
+
 void TCronTask::SetShow(const std::string& text) {
   FTexts.show = text;
   FShow = ReadLaunchShow(text);
@@ -133,12 +150,18 @@ void TCronTask::Execute() {
     // first, and an exception of that write replaces theirs.
     std::exception_ptr launchError;
     try {
-      ISystem& system = Manager().System();
-      FResultCode = system.ShellRun(FTexts.command, FTexts.parameter, FTexts.defaultDir,
-                                   ShowCommandOf(FShow));
-      FLastRun = system.Now();
+      const TStartedRun started = Manager().RunWatcher().Start(
+          FTexts.command, FTexts.parameter, FTexts.defaultDir, ShowCommandOf(FShow));
+      FResultCode = started.resultCode;
+      FLastRun = Manager().System().Now();
       ++FRunCount;
+      FLastRunId = started.run;
+      FLastResult = {.outcome = !ShellSucceeded(FResultCode) ? TRunOutcome::roLaunchFailed
+                                : started.run == kNotFollowed ? TRunOutcome::roNotFollowed
+                                                              : TRunOutcome::roRunning,
+                     .start = FLastRun};
       if (!ShellSucceeded(FResultCode)) ++FErrorCount;
+      Manager().FollowRun(*this, started.run);
     } catch (...) {
       launchError = std::current_exception();
     }
@@ -157,6 +180,22 @@ void TCronTask::TakeRunState(const TCronTask& from) {
   FResultCode = from.FResultCode;
   FLastRun = from.FLastRun;
   FResultText = from.FResultText;
+  FLastResult = from.FLastResult;
+  FLastRunId = from.FLastRunId;
+}
+
+void TCronTask::RunEnded(TRunId run, const EndedRun& ended, TDateTime end) {
+  if (run != FLastRunId) return;
+  FLastResult = {.outcome = ended.stopCause == TStopCause::scNone ? TRunOutcome::roExited : TRunOutcome::roStopped,
+                 .exitCode = ended.exitCode,
+                 .start = ended.start,
+                 .end = end,
+                 .seconds = ended.seconds};
+}
+
+void TCronTask::AdoptRun(TRunId run, TDateTime start) {
+  FLastRunId = run;
+  FLastResult = {.outcome = TRunOutcome::roRunning, .start = start};
 }
 
 std::string TCronTask::GetResultText() const { return ShellResultLogText(FResultCode); }

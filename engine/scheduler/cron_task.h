@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "engine/date_time.h"
 #include "engine/fields/schedule_slots.h"
+#include "engine/run_id.h"
+#include "engine/runs/if_running.h"
+#include "engine/runs/run_book.h"
+#include "engine/runs/run_result.h"
 #include "engine/schedule_field.h"
 #include "engine/scheduler/launch_show.h"
 #include "engine/task_values.h"
@@ -37,6 +42,8 @@ class TCronTask {
   void SetWake(const std::string& text);
   void SetEnabled(const std::string& text);
   void SetCatchUp(const std::string& text);
+  void SetIfRunning(const std::string& text);
+  void SetTimeLimit(const std::string& text);
   // One value through its setter above.
   void SetValue(TTaskValue value, const std::string& text);
   // All of them, in the table's order: the name before the command it
@@ -44,8 +51,16 @@ class TCronTask {
   void SetTexts(const TTaskTexts& texts);
 
   // --- Running ---
-  // Launches the command once through the shell, counts and logs the result.
+  // Launches the command once through the manager's run watcher, counts and
+  // logs the result; the manager follows the run when the shell started a
+  // process.
   void Execute();
+  // The end of one of the task's runs, or of a run of a task of the same
+  // name before a reload: kept when it is the task's last run.
+  void RunEnded(TRunId run, const EndedRun& ended, TDateTime end);
+  // A reload's task takes the newest run in progress of its name as its
+  // last run.
+  void AdoptRun(TRunId run, TDateTime start);
   // Whether the task is due at the moment's minute, or at the minute of
   // these values, by ScheduleSlots::Matches; at the debug level, with a
   // trace line.
@@ -103,6 +118,14 @@ class TCronTask {
   bool Enabled() const { return FEnabled; }
   // Whether a run missed while nothing checked the file is made good once.
   bool CatchesUp() const { return FCatchesUp; }
+  TIfRunning IfRunning() const { return FIfRunning; }
+  // Whole minutes a run may go on; none: no limit.
+  std::optional<std::int32_t> TimeLimit() const { return FTimeLimit; }
+  // How the last run stands: in progress, its exit code, ended by Zarn, a
+  // failed launch, not followed, or never run.
+  const LastRunResult& LastResult() const { return FLastResult; }
+  // The last run, kNotFollowed when it is not followed (or none).
+  TRunId LastRunId() const { return FLastRunId; }
 
  private:
   template <ScheduleField Field>
@@ -130,6 +153,10 @@ class TCronTask {
   bool FWakes = false;
   bool FEnabled = true;
   bool FCatchesUp = false;
+  TIfRunning FIfRunning = TIfRunning::irParallel;
+  std::optional<std::int32_t> FTimeLimit;
+  LastRunResult FLastResult;
+  TRunId FLastRunId = kNotFollowed;
 
   bool FTerminated = false;
 };

@@ -14,10 +14,14 @@ TZarnManage::TZarnManage(ISystem& system) : FSystem(system), FRunLog(system) {
   FTimer = FSystem.CreateTimer([this] { CheckTasks(); });
   FTimer->SetEnabled(false);
   FTimer->SetInterval(kMsPerMinute);
+  // Owned here and destroyed with the manager: no end is told afterwards.
+  FRunWatcher =
+      FSystem.CreateRunWatcher([this](TRunId run, std::uint32_t exitCode) { RunEnded(run, exitCode); });
 }
 
 TZarnManage::~TZarnManage() {
   KeepCheckedMinute();
+  EndFollowing();
   CancelWakeTimer();
   FRunLog.CloseEventLog();
   ClearTasks();
@@ -30,6 +34,8 @@ void TZarnManage::FreeRequested() noexcept {
   CancelWakeTimer();
   try {
     FTimer->SetEnabled(false);
+    if (FDeadlineTimer) FDeadlineTimer->SetEnabled(false);
+    if (FNoticeTimer) FNoticeTimer->SetEnabled(false);
   } catch (...) {
     // The check on the stack ignores the ticks of a manager being freed.
   }
@@ -41,6 +47,7 @@ void TZarnManage::ClearTasks() {
   RetireTasks(FSchedule.tasks);
   FTaskSlots.clear();
   FWakingTasks.clear();
+  FTasksByName.clear();
   FSchedule.lastTask = nullptr;
   ++FTasksGeneration;
 }
@@ -50,16 +57,19 @@ void TZarnManage::ListTasks(TaskList tasks) {
   FTaskSlots.clear();
   FTaskSlots.reserve(FSchedule.tasks.size());
   FWakingTasks.clear();
+  FTasksByName.clear();
   for (const auto& task : FSchedule.tasks) {
     FTaskSlots.push_back(task->Slots());
     if (task->Wakes() && task->Enabled()) FWakingTasks.push_back(task.get());
   }
+  FollowListedTasks();
 }
 
 // The header stays in effect: the reading that follows compares with it.
 TZarnManage::Schedule TZarnManage::TakeSchedule() {
   FTaskSlots.clear();
   FWakingTasks.clear();
+  FTasksByName.clear();
   return std::exchange(FSchedule, Schedule{{}, nullptr, {}, FSchedule.header});
 }
 
@@ -77,13 +87,6 @@ void TZarnManage::RetireTasks(TaskList& tasks) {
     if (Busy()) FRetiredTasks.push_back(std::move(tasks[i]));
     tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(i));
   }
-}
-
-void TZarnManage::ExecuteByHand(TCronTask& task) {
-  const BusyScope busy(*this);
-  const std::uint64_t listed = FTasksGeneration;
-  task.Execute();
-  if (FTasksGeneration == listed) FSchedule.lastTask = &task;
 }
 
 std::string TZarnManage::GetLastResultText() const {

@@ -6,12 +6,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/free_when_idle.h"
 #include "engine/calendar/local_zone.h"
 #include "engine/date_time.h"
 #include "engine/fields/schedule_slots.h"
+#include "engine/run_watch.h"
+#include "engine/runs/run_book.h"
+#include "engine/runs/run_decision.h"
 #include "engine/scheduler/log_line_batch.h"
 #include "engine/scheduler/run_log.h"
 #include "engine/system.h"
@@ -34,9 +39,19 @@ constexpr std::uint32_t WM_TASKS_RELOADED = 0x0400 + 11;
 constexpr std::uint32_t WM_SCHEDULER_STOPPED = 0x0400 + 12;
 // A check ended with failures; LastCheckFailures holds them.
 constexpr std::uint32_t WM_CHECK_FAILED = 0x0400 + 13;
+// Runs failed outside any check; LastRunFailures holds them.
+constexpr std::uint32_t WM_RUNS_FAILED = 0x0400 + 14;
+
+// How a followed run ended badly: its exit code, and why Zarn ended it if it
+// did (RaisesFailureNotice says which ends are failures).
+struct TRunEndFailure {
+  std::uint32_t exitCode = 0;
+  TStopCause stopCause = TStopCause::scNone;
+};
 
 // What went wrong in a check: a scheduled launch the shell refused, or the
-// reading of the changed schedule file.
+// reading of the changed schedule file; and outside a check, a run that
+// ended badly or a queued launch the shell refused.
 struct TCheckFailure {
   // The task, for a launch; it is still listed while the manager's
   // TasksGeneration equals generation.
@@ -48,6 +63,9 @@ struct TCheckFailure {
   std::int32_t resultCode = 0;
   // Why the reading failed.
   std::string reason;
+  // The run's end, for a run that ended badly; task is then the listed task
+  // of its name, if any.
+  std::optional<TRunEndFailure> ended;
 };
 
 // The scheduler: owns the tasks of one schedule file, checks them once a
@@ -123,9 +141,11 @@ class TZarnManage : public IdleFreeable {
   void ClearTasks();
   void ParseFile(const std::string& path);
   TCronTask* GetLastTask() const { return FSchedule.lastTask; }
-  // Runs a listed task by hand and makes it the last task run, unless a
-  // reading in the launch's message loop replaced the list meanwhile.
-  void ExecuteByHand(TCronTask& task);
+  // Runs a listed task by hand as RunByHandDecision says and makes it the
+  // last task run, unless a reading in the launch's message loop replaced the
+  // list meanwhile. Where the decision is daAsk, anotherCopy is the user's
+  // answer: true launches another copy, false skips as a due minute does.
+  void ExecuteByHand(TCronTask& task, bool anotherCopy = false);
   std::string GetLastResultText() const;
   void OnUpdate();
   void OnReload();
@@ -153,6 +173,30 @@ class TZarnManage : public IdleFreeable {
   // session ends or the PC goes to sleep. A failed write is logged once
   // until one succeeds; the scheduler goes on.
   void KeepCheckedMinute() noexcept;
+
+  // --- Runs (zarn_manage_runs.cpp) ---
+  // Every launch goes through this watcher; the manager follows the runs it
+  // starts to their end, by task name across reloads.
+  IRunWatcher& RunWatcher() { return *FRunWatcher; }
+  // Follows the run a launch of the task started (kNotFollowed: nothing),
+  // with the task's time limit.
+  void FollowRun(const TCronTask& task, TRunId run);
+  // Whether a run of the task's name is in progress (the window's
+  // "実行中のﾀｽｸを終了" item).
+  bool HasRunInProgress(const TCronTask& task) const;
+  // What a run by hand of the task would do now: daAsk when the user must be
+  // asked whether to start another copy (ExecuteByHand's anotherCopy).
+  TDueAction RunByHandDecision(const TCronTask& task) const;
+  // Ends the task's runs in progress, logging "stopped: by the user." for
+  // each; false when none was ended.
+  bool StopRun(const TCronTask& task);
+  // The runs in progress, by task name.
+  const RunBook& Runs() const { return FRunBook; }
+  // The runs that ended badly (and queued launches the shell refused) told
+  // in the latest WM_RUNS_FAILED, in the order they happened. The message
+  // comes at most once a minute, a few seconds after the first failure, so
+  // that one notice tells the first of them and how many there were.
+  const std::vector<TCheckFailure>& LastRunFailures() const { return FRunFailures; }
 
   // Writes one edit into the schedule file and reads the file again as a
   // reload does. Returns the index in Tasks() of the changed or added task
@@ -197,6 +241,21 @@ class TZarnManage : public IdleFreeable {
 
   TaskList FRetiredTasks;
 
+  // The runs in progress and how they are followed.
+  RunBook FRunBook;
+  std::unique_ptr<IRunWatcher> FRunWatcher;
+  // Aimed at the book's next deadline, if any; made when first aimed.
+  std::unique_ptr<ITimer> FDeadlineTimer;
+  std::optional<TDateTime> FAimedDeadline;
+  // The run failures not yet told, the notice's timer (made for the first)
+  // and its last moment.
+  std::vector<TCheckFailure> FGatheredRunFailures;
+  std::vector<TCheckFailure> FRunFailures;
+  std::unique_ptr<ITimer> FNoticeTimer;
+  std::optional<std::int64_t> FLastRunNoticeMs;
+  // The listed tasks by name (the first of a name), made when a run ends.
+  std::unordered_map<std::string_view, TCronTask*> FTasksByName;
+
   // The moment the wake timer is set for (seconds since 1970 UTC), if set.
   std::optional<std::int64_t> FWakeAt;
   // A refusal to wake is logged once per start.
@@ -216,6 +275,26 @@ class TZarnManage : public IdleFreeable {
   std::optional<MissedMinutes> FMissedMinutes;
   bool FKeepAtNextCheck = false;
   bool FKeepFailureLogged = false;
+
+  // zarn_manage_runs.cpp
+  void RunDue(TCronTask& task);
+  void Apply(TCronTask& task, TDueAction action);
+  void RunEnded(TRunId run, std::uint32_t exitCode);
+  void LaunchQueued(TCronTask& task);
+  // Ends one run for a cause; false when the watcher ended nothing.
+  bool StopOne(TRunId run, const std::string& taskName, TStopCause cause, std::int32_t limitMinutes);
+  bool StopRuns(const std::string& taskName, TStopCause cause);
+  void StopOverdueRuns();
+  ITimer& DeadlineTimer();
+  ITimer& NoticeTimer();
+  void AimDeadlineTimer();
+  void GatherRunFailure(TCheckFailure failure);
+  void TellRunFailures();
+  // A listed task's runs in progress, from before a reload, become its own.
+  void FollowListedTasks();
+  TCronTask* ListedTask(std::string_view name);
+  void LogTaskLine(const std::string& taskName, std::string_view text);
+  void EndFollowing() noexcept;
 
   void CheckDueMinutes();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);

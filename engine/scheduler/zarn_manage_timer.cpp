@@ -213,7 +213,7 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
       SetFileName(FFileName);
     } catch (const std::exception& error) {
       FCheckFailures.push_back(
-          {.task = nullptr, .generation = 0, .name = FFileName, .resultCode = 0, .reason = error.what()});
+          {.task = nullptr, .generation = 0, .name = FFileName, .resultCode = 0, .reason = error.what(), .ended = {}});
       throw;
     }
     Logger(Format("%s was modified. reload.", FFileName.c_str()));
@@ -269,16 +269,17 @@ void TZarnManage::LaunchInCheck(TCronTask& task, std::uint64_t generation) {
   // Kept before the launch: a crash after it never has a caught-up run
   // repeat this one.
   KeepCheckedMinute();
-  FSchedule.lastTask = &task;
   const std::int32_t runs = task.RunCount();
-  task.Execute();
+  // Launches, or not, as the task's rule for a run in progress says.
+  RunDue(task);
   // A launch that raised instead counted no run.
   if (task.RunCount() != runs && !ShellSucceeded(task.ResultCode())) {
     FCheckFailures.push_back({.task = &task,
                               .generation = generation,
                               .name = task.Name(),
                               .resultCode = task.ResultCode(),
-                              .reason = {}});
+                              .reason = {},
+                              .ended = {}});
   }
 }
 

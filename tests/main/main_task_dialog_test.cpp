@@ -477,6 +477,34 @@ TEST_F(MainTaskDialogTest, TheOffItemSavesOnlyTheEnabledElementBothWays) {
   EXPECT_FALSE(form.ActionTaskEnable.Enabled());
 }
 
+// What a due minute does while a run is in progress (Alt+R, a choice) and
+// the time limit (Alt+L, minutes) are written into the task as chosen.
+TEST_F(MainTaskDialogTest, TheRunSettingsAreReachedByTheirKeysAndSaved) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  PostMessageW(GetFocus(), WM_SYSCHAR, L'r', 1 << 29);
+  PumpKeys();
+  EXPECT_EQ(Dialog()->Choices[tvIfRunning].Handle(), GetFocus());
+  EXPECT_EQ(0, Dialog()->Choices[tvIfRunning].ItemIndex());
+  Dialog()->Choices[tvIfRunning].SetItemIndex(1);
+  PostMessageW(GetFocus(), WM_SYSCHAR, L'l', 1 << 29);
+  PumpKeys();
+  EXPECT_EQ(Dialog()->Fields[tvTimeLimit].Handle(), GetFocus());
+  Type(tvTimeLimit, L"90");
+  Press(VK_RETURN);
+  ASSERT_EQ(nullptr, Dialog());
+  const std::string saved = FileBytes();
+  const size_t report = saved.find("<task name='report'>");
+  ASSERT_NE(std::string::npos, report);
+  EXPECT_EQ(std::string(kTwoTasks).substr(0, report), saved.substr(0, report));
+  EXPECT_NE(std::string::npos, saved.find("<ifrunning>skip</ifrunning>", report));
+  EXPECT_NE(std::string::npos, saved.find("<timelimit>90</timelimit>", report));
+  ASSERT_EQ(2u, form.Manager().Tasks().size());
+  EXPECT_EQ(TIfRunning::irSkip, form.Manager().Tasks()[1]->IfRunning());
+  EXPECT_EQ(90, form.Manager().Tasks()[1]->TimeLimit());
+}
+
 TEST_F(MainTaskDialogTest, TheCommandsBrowseButtonPutsTheChosenFileInItsBox) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskEditItem);
@@ -519,6 +547,17 @@ TEST_P(TaskDialogDpiTest, EverySizeFollowsTheDpiTheDialogIsGiven) {
     MapWindowPoints(nullptr, dialog->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
     EXPECT_LE(bounds.right, client.right);
     EXPECT_LE(bounds.bottom, client.bottom);
+  }
+  // Each value's caption ends before its box or choice begins.
+  for (const TaskValueInfo& info : kTaskValueInfo) {
+    if (info.control == TValueControl::vcNone || info.field) continue;
+    const HWND control = info.control == TValueControl::vcChoice ? dialog->Choices[info.value].Handle()
+                                                                 : dialog->Fields[info.value].Handle();
+    RECT label{};
+    RECT box{};
+    GetWindowRect(dialog->Labels[info.value].Handle(), &label);
+    GetWindowRect(control, &box);
+    EXPECT_LE(label.right, box.left) << info.element;
   }
   dialog->EndModal();
 }

@@ -15,11 +15,11 @@ namespace {
 const TCronTask* const kSomeTask = reinterpret_cast<const TCronTask*>(&kSomeTask);
 
 TCheckFailure Launch(const std::string& name, std::int32_t code) {
-  return {.task = kSomeTask, .generation = 1, .name = name, .resultCode = code, .reason = {}};
+  return {.task = kSomeTask, .generation = 1, .name = name, .resultCode = code, .reason = {}, .ended = {}};
 }
 
 TCheckFailure Reading(const std::string& path, const std::string& reason) {
-  return {.task = nullptr, .generation = 0, .name = path, .resultCode = 0, .reason = reason};
+  return {.task = nullptr, .generation = 0, .name = path, .resultCode = 0, .reason = reason, .ended = {}};
 }
 
 TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {

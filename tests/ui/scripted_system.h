@@ -36,6 +36,8 @@ class TScriptedSystem : public Win32System {
     launchResults.erase(launchResults.begin());
     return result;
   }
+  // The scripted launches above, none of them followed.
+  std::unique_ptr<IRunWatcher> CreateRunWatcher(TRunEnded) override { return MakeUnfollowingRunWatcher(*this); }
   bool FileExists(const std::string& path) override { return path == kSchedulePath; }
   TDateTime FileModifiedTime(const std::string& path) override {
     return path == kSchedulePath ? scheduleTime : 0;
