@@ -41,10 +41,31 @@ std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
   return std::string(source);
 }
 
+std::optional<std::size_t> FirstInvalidScheduleText(TScheduleEncoding encoding,
+                                                    std::string_view source) {
+  if (IsAscii(source)) return std::nullopt;
+  switch (encoding) {
+    case seUtf8:
+      return FirstInvalidUtf8(source);
+    case seIso2022Jp:
+      return FirstInvalidIso2022Jp(source);
+    case seEucJp:
+      return FirstInvalidEucJp(source);
+    case seAnsi:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::string TZarntabParser::DecodeText(std::string_view source) {
   if (DeclaredEncoding() != FEncodingName) {
     FEncodingName = DeclaredEncoding();
     FEncoding = ScheduleEncodingOf(FEncodingName);
+  }
+  if (FEncoding != seAnsi) {
+    if (const auto invalid = FirstInvalidScheduleText(FEncoding, source)) {
+      Note(rnInvalidBytes, OffsetOf(source) + *invalid, FEncodingName);
+    }
   }
   return DecodeScheduleText(System(), FEncoding, source);
 }

@@ -59,7 +59,7 @@ void TZarnManage::ListTasks(TaskList tasks) {
 TZarnManage::Schedule TZarnManage::TakeSchedule() {
   FTaskSlots.clear();
   FWakingTasks.clear();
-  return std::exchange(FSchedule, Schedule{{}, nullptr, {}, FSchedule.header});
+  return std::exchange(FSchedule, Schedule{{}, nullptr, {}, FSchedule.header, {}});
 }
 
 void TZarnManage::PutScheduleBack(Schedule schedule) {

@@ -12,6 +12,7 @@
 #include "engine/calendar/local_zone.h"
 #include "engine/date_time.h"
 #include "engine/fields/schedule_slots.h"
+#include "engine/reading_notes.h"
 #include "engine/scheduler/log_line_batch.h"
 #include "engine/scheduler/run_log.h"
 #include "engine/system.h"
@@ -35,8 +36,19 @@ constexpr std::uint32_t WM_SCHEDULER_STOPPED = 0x0400 + 12;
 // A check ended with failures; LastCheckFailures holds them.
 constexpr std::uint32_t WM_CHECK_FAILED = 0x0400 + 13;
 
+// What a check found wrong with the schedule file itself.
+enum TFileTrouble : std::uint8_t {
+  ftNone,
+  // It could not be read: reason says why.
+  ftUnreadable,
+  // It was read by guess: reason is the first place, in Japanese.
+  ftReadByGuess,
+  // It is gone; the tasks read before run on.
+  ftRemoved,
+};
+
 // What went wrong in a check: a scheduled launch the shell refused, or the
-// reading of the changed schedule file.
+// changed schedule file, which could not be read, was read by guess, or is gone.
 struct TCheckFailure {
   // The task, for a launch; it is still listed while the manager's
   // TasksGeneration equals generation.
@@ -48,6 +60,7 @@ struct TCheckFailure {
   std::int32_t resultCode = 0;
   // Why the reading failed.
   std::string reason;
+  TFileTrouble fileTrouble = ftNone;
 };
 
 // The scheduler: owns the tasks of one schedule file, checks them once a
@@ -84,6 +97,8 @@ class TZarnManage : public IdleFreeable {
     // The file as the last reading that went through read it.
     std::optional<Reading> reading;
     ScheduleHeader header;
+    // Where the reading read the file by guess.
+    std::vector<TReadingNote> notes;
   };
 
   explicit TZarnManage(ISystem& system);
@@ -110,6 +125,10 @@ class TZarnManage : public IdleFreeable {
   IEventLogWriter* EventLog() const { return FRunLog.EventLog(); }
   const std::string& FormatVersion() const { return FSchedule.header.formatVersion; }
   const TaskList& Tasks() const { return FSchedule.tasks; }
+  // Where the last reading read the file by guess, in the order found.
+  const std::vector<TReadingNote>& ReadingNotes() const { return FSchedule.notes; }
+  // The schedule file read last went while the scheduler ran; its tasks run on.
+  bool FileRemoved() const { return FFileRemoved; }
   bool Aligning() const { return FAligning; }
   const ITimer& Timer() const { return *FTimer; }
 
@@ -170,6 +189,7 @@ class TZarnManage : public IdleFreeable {
   // The log folder, the day's file, the event-log mirror and its switch.
   TRunLog FRunLog;
   TDateTime FFileTimeStamp = 0;
+  bool FFileRemoved = false;
   // What the last reading made of the schedule file.
   Schedule FSchedule;
   // Each listed task's slots, in list order: a check walks these alone to
@@ -199,6 +219,8 @@ class TZarnManage : public IdleFreeable {
 
 
   void CheckDueMinutes();
+  // zarn_manage_file_check.cpp: the schedule file, gone or changed, at a check.
+  void CheckScheduleFile();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
   void StartCheckingAt(std::int64_t nowMs);
   void StopAfterTimerFailure(const std::exception_ptr& failure);
