@@ -43,13 +43,18 @@ std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
 
 std::optional<std::size_t> FirstInvalidScheduleText(TScheduleEncoding encoding,
                                                     std::string_view source) {
-  if (IsAscii(source)) return std::nullopt;
   switch (encoding) {
     case seUtf8:
+      if (IsAscii(source)) return std::nullopt;
       return FirstInvalidUtf8(source);
     case seIso2022Jp:
+      // Its characters are ASCII bytes after an escape or a shift out.
+      if (IsAscii(source) && source.find_first_of("\x1B\x0E") == std::string_view::npos) {
+        return std::nullopt;
+      }
       return FirstInvalidIso2022Jp(source);
     case seEucJp:
+      if (IsAscii(source)) return std::nullopt;
       return FirstInvalidEucJp(source);
     case seAnsi:
       break;

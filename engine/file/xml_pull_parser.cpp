@@ -383,10 +383,11 @@ void TXmlParser::ScanEndTag() {
     if (i < FMarkup.size()) {
       Note(rnUnclosedTag, FPosition, tag);
     } else {
+      // Cut off by the end: what it would have closed is noted as left open.
       Note(rnTruncated, FPosition, "tag", tag);
     }
   }
-  CloseElement(FPosition);
+  if (i < FMarkup.size() || FMarkup[i - 1] == '>') CloseElement(FPosition);
   FPartKind = pkEndTag;
   FPosition = i;
 }
