@@ -29,7 +29,7 @@ std::string English(const TReadingNote& note) {
       return Format("</%s> where </%s> was expected", name, note.other.c_str());
     case rnTruncated:
       if (note.other.empty()) return Format("the file ends inside a %s", name);
-      return Format("the file ends inside the tag <%s>", note.other.c_str());
+      return Format("the file ends inside the %s <%s>", name, note.other.c_str());
     case rnOutsideRoot:
       if (note.name.empty()) return "text outside the root element";
       return Format("element <%s> outside the root element", name);
@@ -55,6 +55,9 @@ std::string Japanese(ISystem& system, const TReadingNote& note) {
       if (note.other.empty()) return Format(text(u"</%s>に対応する開始タグがありません").c_str(), name);
       return Format(text(u"</%s>の位置には</%s>が必要です").c_str(), name, note.other.c_str());
     case rnTruncated:
+      if (note.name == "element") {
+        return Format(text(u"ファイルが<%s>の途中で終わっています").c_str(), note.other.c_str());
+      }
       return Format(text(u"ファイルが%sの途中で終わっています").c_str(),
                     text(JapanesePart(note.name)).c_str());
     case rnOutsideRoot:

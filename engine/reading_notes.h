@@ -19,7 +19,8 @@ enum TReadingNoteKind : std::uint8_t {
   // An end tag that closes no open element, or not the innermost: name, and
   // the element it should have closed in other (empty when none is open).
   rnMismatchedEndTag,
-  // The file ends inside a part: name says which kind of part.
+  // The file ends inside a part: name says which kind of part ("tag",
+  // "comment", "element"...), other names the tag or element.
   rnTruncated,
   // Text (name empty) or an element (name) outside the root element.
   rnOutsideRoot,

@@ -126,6 +126,19 @@ void TXmlParser::StartScan() {
 }
 
 bool TXmlParser::Scan() {
+  const size_t notesBefore = FNotes.size();
+  const bool found = ScanPart();
+  // A part's notes in the order of their places: a text's bytes are decoded
+  // after the references in it are looked at. The notes at the end stay as
+  // they come: first that the file was cut off.
+  if (found && FNotes.size() > notesBefore + 1) {
+    std::stable_sort(FNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore), FNotes.end(),
+                     [](const TReadingNote& a, const TReadingNote& b) { return a.offset < b.offset; });
+  }
+  return found;
+}
+
+bool TXmlParser::ScanPart() {
   for (;;) {
     FAttributeCount = 0;
     if (FPosition >= FDocument.size()) {
@@ -217,6 +230,13 @@ void TXmlParser::CloseElement(size_t start) {
 
 void TXmlParser::NoteAtEnd() {
   FEndNoted = true;
+  // A file that ends with elements open was cut off, unless its last part
+  // already says so.
+  const bool lastPartCut = !FNotes.empty() && FNotes.back().kind == rnTruncated &&
+                           FNotes.back().offset == FPartStart;
+  if (FOpenCount > 0 && !lastPartCut) {
+    Note(rnTruncated, FDocument.size(), "element", FOpenNames[FOpenCount - 1]);
+  }
   for (size_t i = 0; i < FOpenCount; ++i) Note(rnUnclosedElement, FOpenStarts[i], FOpenNames[i]);
   FOpenCount = 0;
 }

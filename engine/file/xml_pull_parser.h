@@ -154,6 +154,7 @@ class TXmlParser {
   bool FEndNoted = false;
   std::vector<TReadingNote> FNotes;
 
+  bool ScanPart();
   void FollowDeclaredEncoding();
   void ScanMarkup();
   void ScanProcessingInstruction();
