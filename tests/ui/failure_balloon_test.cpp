@@ -22,6 +22,12 @@ TCheckFailure Reading(const std::string& path, const std::string& reason) {
   return {.task = nullptr, .generation = 0, .name = path, .resultCode = 0, .reason = reason};
 }
 
+TCheckFailure FileTrouble(const std::string& path, TFileTrouble trouble, const std::string& reason) {
+  TCheckFailure failure = Reading(path, reason);
+  failure.fileTrouble = trouble;
+  return failure;
+}
+
 TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {
   const std::string longName(300, 'n');
   const std::string more = WideToAnsi(L"\nほかに 2 件失敗しました。");
@@ -36,6 +42,12 @@ TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {
        WideToAnsi(L"ﾀｽｸ「a」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)") + more},
       {"a reading", {Reading("C:\\z\\zarntab.xml", "why")},
        WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z\\zarntab.xml」を読み込めませんでした。\nwhy")},
+      {"a file that went", {FileTrouble("C:\\z.xml", ftRemoved, "")},
+       WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z.xml」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。")},
+      {"a file read by guess", {FileTrouble("C:\\z.xml", ftReadByGuess, WideToAnsi(L"3行5列: 理由"))},
+       WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z.xml」は正しい形式ではなく、推測で読み込みました。\n3行5列: 理由")},
+      {"a file that could not be read", {FileTrouble("x.xml", ftUnreadable, "bad")},
+       WideToAnsi(L"設定ﾌｧｲﾙ「x.xml」を読み込めませんでした。\nbad")},
       {"a code without a text of its own", {Launch("t", 7)},
        WideToAnsi(L"ﾀｽｸ「t」を実行できませんでした。\n起動できませんでした。(ｺｰﾄﾞ 7)")},
       // A long first failure gives way to the count.
