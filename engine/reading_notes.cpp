@@ -52,7 +52,8 @@ std::string Japanese(ISystem& system, const TReadingNote& note) {
     case rnUnclosedElement:
       return Format(text(u"<%s>が閉じられていません").c_str(), name);
     case rnMismatchedEndTag:
-      if (note.other.empty()) return Format(text(u"</%s>に対応する開始タグがありません").c_str(), name);
+      if (note.other.empty())
+        return Format(text(u"</%s>に対応する開始タグがありません").c_str(), name);
       return Format(text(u"</%s>の位置には</%s>が必要です").c_str(), name, note.other.c_str());
     case rnTruncated:
       if (note.name == "element") {
@@ -110,16 +111,18 @@ std::string DescribeNoteJapanese(ISystem& system, const TReadingNote& note) {
 std::string NotesLogLine(const std::string& path, const std::vector<TReadingNote>& notes) {
   if (notes.empty()) return {};
   const TReadingNote& first = notes.front();
-  return Format("%s not well-formed: %d place(s) read by guess, the first at line %d, column %d: %s.",
-                path.c_str(), static_cast<int>(notes.size()), first.line, first.column,
-                English(first).c_str());
+  return Format(
+      "%s not well-formed: %d place(s) read by guess, the first at line %d, column %d: %s.",
+      path.c_str(), static_cast<int>(notes.size()), first.line, first.column,
+      English(first).c_str());
 }
 
 std::string NotesSummaryJapanese(ISystem& system, const std::vector<TReadingNote>& notes) {
   if (notes.empty()) return {};
   std::string text = DescribeNoteJapanese(system, notes.front());
   if (notes.size() > 1) {
-    text += Format(system.WideToAnsi(u"(ほか %d か所)").c_str(), static_cast<int>(notes.size() - 1));
+    text +=
+        Format(system.WideToAnsi(u"(ほか %d か所)").c_str(), static_cast<int>(notes.size() - 1));
   }
   return text;
 }

@@ -67,6 +67,8 @@ std::string TZarntabParser::DecodeText(std::string_view source) {
     FEncodingName = DeclaredEncoding();
     FEncoding = ScheduleEncodingOf(FEncodingName);
   }
+  // Most schedule text is ASCII, which UTF-8 and EUC-JP keep as it is.
+  if ((FEncoding == seUtf8 || FEncoding == seEucJp) && IsAscii(source)) return std::string(source);
   if (FEncoding != seAnsi) {
     if (const auto invalid = FirstInvalidScheduleText(FEncoding, source)) {
       Note(rnInvalidBytes, OffsetOf(source) + *invalid, FEncodingName);

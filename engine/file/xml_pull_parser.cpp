@@ -132,8 +132,9 @@ bool TXmlParser::Scan() {
   // after the references in it are looked at. The notes at the end stay as
   // they come: first that the file was cut off.
   if (found && FNotes.size() > notesBefore + 1) {
-    std::stable_sort(FNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore), FNotes.end(),
-                     [](const TReadingNote& a, const TReadingNote& b) { return a.offset < b.offset; });
+    std::stable_sort(
+        FNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore), FNotes.end(),
+        [](const TReadingNote& a, const TReadingNote& b) { return a.offset < b.offset; });
   }
   return found;
 }
@@ -232,8 +233,8 @@ void TXmlParser::NoteAtEnd() {
   FEndNoted = true;
   // A file that ends with elements open was cut off, unless its last part
   // already says so.
-  const bool lastPartCut = !FNotes.empty() && FNotes.back().kind == rnTruncated &&
-                           FNotes.back().offset == FPartStart;
+  const bool lastPartCut =
+      !FNotes.empty() && FNotes.back().kind == rnTruncated && FNotes.back().offset == FPartStart;
   if (FOpenCount > 0 && !lastPartCut) {
     Note(rnTruncated, FDocument.size(), "element", FOpenNames[FOpenCount - 1]);
   }
@@ -336,7 +337,8 @@ void TXmlParser::ScanCData() {
   const size_t bodyStart = FPosition + 9;
   const size_t close = FindOr(FMarkup, "]]>", bodyStart, FMarkup.size());
   if (close == FMarkup.size()) Note(rnTruncated, FPosition, "CDATA section");
-  if (FOpenCount == 0) NoteTextOutsideRoot(FDocument.substr(bodyStart, close - bodyStart), bodyStart);
+  if (FOpenCount == 0)
+    NoteTextOutsideRoot(FDocument.substr(bodyStart, close - bodyStart), bodyStart);
   FPartKind = pkCData;
   FContent = DecodeText(FDocument.substr(bodyStart, close - bodyStart));
   FPosition = std::min(close + 3, FMarkup.size());

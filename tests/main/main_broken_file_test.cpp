@@ -30,7 +30,8 @@ TEST_F(MainBrokenFileTest, AFileWithoutTasksSaysSoInTheGridsPlace) {
       {"empty.xml", "", ""},
       {"root.xml", "<zarntab/>", ""},
       {"cut.xml", "<zarntab>\r\n<task name='a'><comm",
-       Ansi(L"設定ﾌｧｲﾙを推測で読み込みました: 2行16列: ファイルがタグの途中で終わっています(ほか 2 か所)")},
+       Ansi(L"設定ﾌｧｲﾙを推測で読み込みました: 2行16列: ファイルがタグの途中で終わっています(ほか 2 "
+            L"か所)")},
   };
   for (const auto& c : cases) {
     TMainForm& form = Open({Write(c.name, c.bytes)});
@@ -50,12 +51,14 @@ TEST_F(MainBrokenFileTest, TheStatusBarAndTheRowsNoteTellWhatWasReadByGuess) {
   TMainForm& form = Open({path});
   ASSERT_TRUE(form.Grid.Visible());
   EXPECT_FALSE(form.NoTasksLabel.Visible());
-  const std::string file =
-      Ansi(L"設定ﾌｧｲﾙを推測で読み込みました: 2行30列: </comand>の位置には</command>が必要です(ほか 1 か所)");
+  const std::string file = Ansi(
+      L"設定ﾌｧｲﾙを推測で読み込みました: 2行30列: </comand>の位置には</command>が必要です(ほか 1 "
+      L"か所)");
   form.Grid.SetRow(1);
   SendMessageW(form.Handle(), WM_TASKS_UPDATED, 0, 0);
   EXPECT_EQ(file + "  " +
-                Ansi(L"2行30列: </comand>の位置には</command>が必要です  2行16列: <command>が閉じられていません"),
+                Ansi(L"2行30列: </comand>の位置には</command>が必要です  2行16列: "
+                     L"<command>が閉じられていません"),
             form.StatusBar.PanelText(2));
   form.Grid.SetRow(2);
   SendMessageW(form.Handle(), WM_TASKS_UPDATED, 0, 0);

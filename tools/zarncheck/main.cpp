@@ -20,10 +20,11 @@ namespace zarn::check {
 namespace {
 
 // Each place the file was read by guess, as compilers warn.
-void ReportNotes(const std::string& file, const std::vector<TReadingNote>& notes, Console& console) {
+void ReportNotes(const std::string& file, const std::vector<TReadingNote>& notes,
+                 Console& console) {
   for (const TReadingNote& note : notes) {
-    console.Err(Format("%s:%d:%d: warning: ", file.c_str(), note.line, note.column) + DescribeNote(note) +
-                "\n");
+    console.Err(Format("%s:%d:%d: warning: ", file.c_str(), note.line, note.column) +
+                DescribeNote(note) + "\n");
   }
 }
 
@@ -48,7 +49,8 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   // Nothing to run is a file that cannot be read, whatever else it holds.
   if (manager.Tasks().empty()) {
     const bool rootFound = FindScheduleLayout(*system, system->LoadFile(options.file)).rootFound;
-    console.Err("warning: " + options.file + (rootFound ? " holds no task\n" : " holds no zarntab element\n"));
+    console.Err("warning: " + options.file +
+                (rootFound ? " holds no task\n" : " holds no zarntab element\n"));
     return esUnreadable;
   }
   if (options.explain) return ExplainTasks(manager.Tasks(), *system, console);

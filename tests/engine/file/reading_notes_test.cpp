@@ -50,51 +50,66 @@ const char* const kUtf8 = "<?xml version='1.0' encoding='UTF-8'?>\n";
 INSTANTIATE_TEST_SUITE_P(
     Guesses, ReadingNotes,
     ::testing::Values(
-        NoteCase{"WellFormed",
-                 "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE zarntab [<!ENTITY x 'y'>]>\n"
-                 "<!-- a schedule -->\n<zarntab logdir='a&amp;b'>\n  <task name='&#x41;'>\n"
-                 "    <command><![CDATA[<run>]]></command>\n    <parameter>&lt;&#233;&gt;</parameter>\n"
-                 "    <hour/>\n  </task>\n</zarntab>\n<?pi after?>\n",
-                 {}},
+        NoteCase{
+            "WellFormed",
+            "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE zarntab [<!ENTITY x "
+            "'y'>]>\n"
+            "<!-- a schedule -->\n<zarntab logdir='a&amp;b'>\n  <task name='&#x41;'>\n"
+            "    <command><![CDATA[<run>]]></command>\n    <parameter>&lt;&#233;&gt;</parameter>\n"
+            "    <hour/>\n  </task>\n</zarntab>\n<?pi after?>\n",
+            {}},
         NoteCase{"StartTagWithoutItsEnd",
                  "<zarntab>\n  <task name='a'\n  <command>x</command></task></zarntab>",
                  {"2:3 tag <task> has no \">\"; it ends before the next \"<\""}},
-        NoteCase{"EndTagWithoutItsEnd", "<zarntab><task></task</zarntab>",
+        NoteCase{"EndTagWithoutItsEnd",
+                 "<zarntab><task></task</zarntab>",
                  {"1:16 tag </task> has no \">\"; it ends before the next \"<\""}},
-        NoteCase{"MistypedEndTag", "<zarntab><task><command>x</comand></task></zarntab>",
-                 {"1:26 </comand> where </command> was expected", "1:16 <command> is never closed"}},
-        NoteCase{"EndTagOutsideEveryElement", "<zarntab/></task>",
+        NoteCase{
+            "MistypedEndTag",
+            "<zarntab><task><command>x</comand></task></zarntab>",
+            {"1:26 </comand> where </command> was expected", "1:16 <command> is never closed"}},
+        NoteCase{"EndTagOutsideEveryElement",
+                 "<zarntab/></task>",
                  {"1:11 </task> closes no open element"}},
         NoteCase{"TruncatedInATag",
                  "<zarntab>\r\n<task>\r\n<command>x</comm",
                  {"3:11 the file ends inside the tag </comm>", "1:1 <zarntab> is never closed",
                   "2:1 <task> is never closed", "3:1 <command> is never closed"}},
-        NoteCase{"TruncatedInText", "<zarntab><task><command>C:\\x",
-                 {"1:29 the file ends inside the element <command>", "1:1 <zarntab> is never closed",
-                  "1:10 <task> is never closed", "1:16 <command> is never closed"}},
-        NoteCase{"TruncatedInAStartTag", "<zarntab>\r<task name='a",
+        NoteCase{
+            "TruncatedInText",
+            "<zarntab><task><command>C:\\x",
+            {"1:29 the file ends inside the element <command>", "1:1 <zarntab> is never closed",
+             "1:10 <task> is never closed", "1:16 <command> is never closed"}},
+        NoteCase{"TruncatedInAStartTag",
+                 "<zarntab>\r<task name='a",
                  {"2:1 the file ends inside the tag <task>", "1:1 <zarntab> is never closed"}},
-        NoteCase{"TruncatedInAComment", "<zarntab/>\n<!-- to do",
+        NoteCase{"TruncatedInAComment",
+                 "<zarntab/>\n<!-- to do",
                  {"2:1 the file ends inside a comment"}},
-        NoteCase{"TruncatedInACDataSection", "<zarntab><task><command><![CDATA[x",
+        NoteCase{"TruncatedInACDataSection",
+                 "<zarntab><task><command><![CDATA[x",
                  {"1:25 the file ends inside a CDATA section", "1:1 <zarntab> is never closed",
                   "1:10 <task> is never closed", "1:16 <command> is never closed"}},
-        NoteCase{"TruncatedInADeclaration", "<?xml version='1.0'",
+        NoteCase{"TruncatedInADeclaration",
+                 "<?xml version='1.0'",
                  {"1:1 the file ends inside a processing instruction"}},
         NoteCase{"TextBeforeTheRoot", "oops\n<zarntab/>", {"1:1 text outside the root element"}},
-        NoteCase{"TextAfterTheRoot", "<zarntab></zarntab>\n  tail",
+        NoteCase{"TextAfterTheRoot",
+                 "<zarntab></zarntab>\n  tail",
                  {"2:3 text outside the root element"}},
-        NoteCase{"ATaskAfterTheRoot", "<zarntab/>\n<task><command>x</command></task>",
+        NoteCase{"ATaskAfterTheRoot",
+                 "<zarntab/>\n<task><command>x</command></task>",
                  {"2:1 element <task> outside the root element"}},
         NoteCase{"UnknownEntitiesInText",
                  "<zarntab><task><command>a&nbsp;b &amp; c & d</command></task></zarntab>",
                  {"1:26 unknown entity &nbsp;, taken as written",
                   "1:42 unknown entity &, taken as written"}},
-        NoteCase{"UnknownEntityInAnAttribute", "<zarntab>\n<task name='a&foo;b'/></zarntab>",
+        NoteCase{"UnknownEntityInAnAttribute",
+                 "<zarntab>\n<task name='a&foo;b'/></zarntab>",
                  {"2:14 unknown entity &foo;, taken as written"}},
         NoteCase{"InvalidUtf8",
                  std::string(kUtf8) + "<zarntab><task><command>caf\xC3(</command>"
-                     "<parameter>\xED\xA0\x80</parameter></task></zarntab>",
+                                      "<parameter>\xED\xA0\x80</parameter></task></zarntab>",
                  {"2:28 bytes invalid in UTF-8", "2:51 bytes invalid in UTF-8"}},
         NoteCase{"CutOffUtf8InAnAttribute",
                  std::string(kUtf8) + "<zarntab><task name='\xE6\x97'/></zarntab>",
@@ -107,15 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "<?xml version='1.0' encoding='ISO-2022-JP'?>\n<zarntab><task>"
                  "<command>a\x1B$Zb</command></task></zarntab>",
                  {"2:26 bytes invalid in ISO-2022-JP"}},
-        NoteCase{"AnsiTakesEveryByte", "<zarntab><task><command>\x82\xA0\xFF</command></task></zarntab>",
+        NoteCase{"AnsiTakesEveryByte",
+                 "<zarntab><task><command>\x82\xA0\xFF</command></task></zarntab>",
                  {}}),
     [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
 
 // The window's and the balloon's texts: the place, the guess, and how many more.
 TEST(ReadingNotesText, JapaneseSummaryNamesThePlaceAndCountsTheRest) {
   testing::FakeSystem system;
-  TReadingNote first{.kind = rnUnclosedElement, .offset = 0, .line = 3, .column = 5, .name = "task", .other = {}};
-  TReadingNote second{.kind = rnTruncated, .offset = 9, .line = 9, .column = 1, .name = "comment", .other = {}};
+  TReadingNote first{
+      .kind = rnUnclosedElement, .offset = 0, .line = 3, .column = 5, .name = "task", .other = {}};
+  TReadingNote second{
+      .kind = rnTruncated, .offset = 9, .line = 9, .column = 1, .name = "comment", .other = {}};
   EXPECT_EQ(u"3行5列: <task>が閉じられていません",
             Cp932ToUtf16(NotesSummaryJapanese(system, {first})));
   EXPECT_EQ(u"3行5列: <task>が閉じられていません(ほか 1 か所)",

@@ -19,9 +19,12 @@ using testing::ScheduleXml;
 
 constexpr const char* kSchedule = "C:\\sched\\zarntab.xml";
 constexpr const char* kLogFile = "C:\\zarn\\log\\2024-05-01.log";
-const std::string kRemovedLine = std::string(kSchedule) + " was removed. the last tasks read run on.";
+const std::string kRemovedLine =
+    std::string(kSchedule) + " was removed. the last tasks read run on.";
 
-TDateTime At(int hour, int minute, int second) { return EncodeDateTime({2024, 5, 1, hour, minute, second, 0}); }
+TDateTime At(int hour, int minute, int second) {
+  return EncodeDateTime({2024, 5, 1, hour, minute, second, 0});
+}
 
 // A scheduler running one task due every minute, checked from 12:01:05 on.
 class FileCheck : public ::testing::Test {
@@ -88,26 +91,28 @@ TEST_F(FileCheck, FileBackWithAnOlderTimeIsNoLongerGoneButNotRead) {
 }
 
 TEST_F(FileCheck, ReloadThatReadsByGuessTellsTheFirstPlaceAndHowManyMore) {
-  system.PutFile(kSchedule,
-                 "<zarntab>\n<task name='cut'><command>cut.bat</command></task>\n<task><command>x</comm",
-                 At(12, 1, 30));
+  system.PutFile(
+      kSchedule,
+      "<zarntab>\n<task name='cut'><command>cut.bat</command></task>\n<task><command>x</comm",
+      At(12, 1, 30));
   system.RunFor(60000);
 
   ASSERT_EQ(1u, manager.LastCheckFailures().size());
   const TCheckFailure& failure = manager.LastCheckFailures()[0];
   EXPECT_EQ(ftReadByGuess, failure.fileTrouble);
   EXPECT_EQ(nullptr, failure.task);
-  EXPECT_EQ(u"3行17列: ファイルがタグの途中で終わっています(ほか 3 か所)", Cp932ToUtf16(failure.reason));
+  EXPECT_EQ(u"3行17列: ファイルがタグの途中で終わっています(ほか 3 か所)",
+            Cp932ToUtf16(failure.reason));
   EXPECT_EQ(1, CheckFailedMessages());
   ASSERT_EQ(1u, manager.Tasks().size()) << "what could be read is read";
   EXPECT_EQ(4u, manager.ReadingNotes().size());
 
   const auto log = Log();
-  const auto notesLine = std::find(
-      log.begin(), log.end(),
-      std::string(kSchedule) +
-          " not well-formed: 4 place(s) read by guess, the first at line 3, column 17: the file ends "
-          "inside the tag </comm>.");
+  const auto notesLine = std::find(log.begin(), log.end(),
+                                   std::string(kSchedule) +
+                                       " not well-formed: 4 place(s) read by guess, the first at "
+                                       "line 3, column 17: the file ends "
+                                       "inside the tag </comm>.");
   ASSERT_NE(log.end(), notesLine);
   EXPECT_EQ(std::string(kSchedule) + " parse end.", *(notesLine + 1));
 }
