@@ -38,6 +38,15 @@ std::string FailureBalloonText(const std::vector<TCheckFailure>& failures, std::
   if (first.task) {
     text = Format(WideToAnsi(L"ﾀｽｸ「%s」を実行できませんでした。\n%s(ｺｰﾄﾞ %d)").c_str(), first.name.c_str(),
                   WideToAnsi(ShellRunErrorText(first.resultCode)).c_str(), first.resultCode);
+  } else if (first.fileTrouble == ftRemoved) {
+    text =
+        Format(WideToAnsi(L"設定ﾌｧｲﾙ「%s」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。")
+                   .c_str(),
+               first.name.c_str());
+  } else if (first.fileTrouble == ftReadByGuess) {
+    text = Format(
+        WideToAnsi(L"設定ﾌｧｲﾙ「%s」は正しい形式ではなく、推測で読み込みました。\n%s").c_str(),
+        first.name.c_str(), first.reason.c_str());
   } else {
     text = Format(WideToAnsi(L"設定ﾌｧｲﾙ「%s」を読み込めませんでした。\n%s").c_str(), first.name.c_str(),
                   first.reason.c_str());

@@ -3,6 +3,7 @@
 #include "base/scope_exit.h"
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/reading_notes.h"
 #include "engine/scheduler/cron_task.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_path.h"
@@ -151,6 +152,7 @@ void TMainForm::OpenScheduleFile(const std::string& path) {
     FScheduleFileName.clear();
     Grid.ClearCells(false, false);
     Grid.SetVisible(false);
+    NoTasksLabel.SetVisible(false);
     throw;
   }
 }
@@ -181,7 +183,32 @@ void TMainForm::WMTasksUpdated() {
     StatusBar.SetPanelText(0, Format("%s: %s", NowText().c_str(), "checked"));
   }
   StatusBar.SetPanelText(1, FManager->GetLastResultText());
-  StatusBar.SetPanelText(2, View->NoteOfRow(Grid.Row()));
+  StatusBar.SetPanelText(2, StatusNote(Grid.Row()));
+  ShowWhetherTasks();
+}
+
+std::string TMainForm::FileNote() {
+  if (!FManager) return {};
+  if (FManager->FileRemoved()) {
+    return WideToAnsi(L"設定ﾌｧｲﾙが見つかりません。読み込み済みのﾀｽｸで実行を続けます。");
+  }
+  if (FManager->ReadingNotes().empty()) return {};
+  return Format(WideToAnsi(L"設定ﾌｧｲﾙを推測で読み込みました: %s").c_str(),
+                NotesSummaryJapanese(FSystem, FManager->ReadingNotes()).c_str());
+}
+
+std::string TMainForm::StatusNote(int row) {
+  const std::string file = FileNote();
+  const std::string task = View ? View->NoteOfRow(row) : std::string();
+  if (file.empty() || task.empty()) return file + task;
+  return file + "  " + task;
+}
+
+// A schedule without tasks says so instead of showing an empty grid.
+void TMainForm::ShowWhetherTasks() {
+  const bool none = FScheduleLoaded && FManager && FManager->Tasks().empty();
+  if (none) Grid.SetVisible(false);
+  NoTasksLabel.SetVisible(none);
 }
 
 void TMainForm::WMSchedulerStopped() {
@@ -192,6 +219,8 @@ void TMainForm::WMCheckFailed() {
   if (!FManager) return;
   // A changed file that could not be read left no task behind the rows.
   UpdateTaskActions(Grid.Row());
+  ShowWhetherTasks();
+  StatusBar.SetPanelText(2, StatusNote(Grid.Row()));
   if (!TrayIcon || !ActionNotifyFailures.Checked()) return;
   const std::vector<TCheckFailure>& failures = FManager->LastCheckFailures();
   if (failures.empty()) return;

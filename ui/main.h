@@ -126,6 +126,8 @@ class TMainForm : public TForm {
   TPanel TopPanel;
   TSpeedButton ZarnStartBtn{ActionZarnStart};
   TLabel Label1;
+  // In the grid's place while the schedule holds no task.
+  TLabel NoTasksLabel;
   TStatusBar StatusBar;
   TStringGridX Grid;
   TOpenDialog OpenDialog;
@@ -221,6 +223,11 @@ class TMainForm : public TForm {
 
   // The current time as the default date-time text.
   std::string NowText();
+  // The status bar's last panel: what the file's reading guessed or that
+  // the file went, then the row's note.
+  std::string FileNote();
+  std::string StatusNote(int row);
+  void ShowWhetherTasks();
   // The start/stop action's caption, the window's caption and the icon's tip
   // for a scheduler that runs or is stopped.
   void ShowSchedulerState(bool running);

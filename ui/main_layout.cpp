@@ -26,10 +26,16 @@ void TMainForm::CreateControls() {
   // It takes the size of its text once it has the window's font.
   Label1.Create(label);
 
-  // The last panel tells why the selected task never runs or how its fields
-  // are read: it takes the rest of the bar.
+  // The last panel tells what the schedule file's reading had to guess or
+  // that the file went, and why the selected task never runs or how its
+  // fields are read: it takes the rest of the bar.
   StatusBar.SetPanelWidths({Scale(250), Scale(300), -1});
   StatusBar.Create(Child(Handle(), 0, 0, 0, 19));
+
+  TCreateArgs noTasks = Child(Handle(), 8, 44, 200, 15);
+  noTasks.text = L"ﾀｽｸがありません";
+  NoTasksLabel.Create(noTasks);
+  NoTasksLabel.SetVisible(false);
 
   // The view sets up everything else of the grid.
   Grid.SetFont(LogFont());
@@ -41,7 +47,7 @@ void TMainForm::CreateControls() {
   Grid.OnSelectCell = [this](TStringGrid& sender, TSelectCellEvent& event) {
     GridSelectCell(sender, event);
     UpdateTaskActions(event.row);
-    if (View) StatusBar.SetPanelText(2, View->NoteOfRow(event.row));
+    StatusBar.SetPanelText(2, StatusNote(event.row));
   };
 
   OpenDialog.DefaultExt = L"xml";
@@ -58,6 +64,7 @@ void TMainForm::CreateControls() {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   }
   Label1.SetFont(Font());
+  NoTasksLabel.SetFont(Font());
   RECT client{};
   GetClientRect(Handle(), &client);
   OnSize(client.right, client.bottom);

@@ -1,5 +1,7 @@
 #include "ui/task_list_view.h"
 
+#include "engine/reading_notes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -129,6 +131,14 @@ void TTaskListView::RebuildRows() {
   FRowCaches.clear();
   FMinuteTexts.clear();
   FZone = std::make_unique<LocalZone>(FManager.System());
+  // The places its own element was read by guess join a task's note.
+  FReadingNotes.clear();
+  for (const TReadingNote& note : FManager.ReadingNotes()) {
+    if (note.task < 0 || static_cast<size_t>(note.task) >= tasks.size()) continue;
+    std::string& text = FReadingNotes[tasks[static_cast<size_t>(note.task)].get()];
+    if (!text.empty()) text += "  ";
+    text += DescribeNoteJapanese(FManager.System(), note);
+  }
   FillGrid();
 }
 
@@ -220,6 +230,9 @@ const std::string& TTaskListView::Note(const TCronTask& task) {
   TRowCache& texts = FRowCaches[&task];
   if (!texts.noteKnown) {
     texts.note = TaskFieldNote(task);
+    if (const auto found = FReadingNotes.find(&task); found != FReadingNotes.end()) {
+      texts.note = texts.note.empty() ? found->second : found->second + "  " + texts.note;
+    }
     texts.noteKnown = true;
   }
   return texts.note;

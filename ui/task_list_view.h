@@ -24,9 +24,9 @@ enum TCellAlignment : std::uint8_t { caLeft = 0, caRight = 1, caCentre = 2 };
 // counts, last run, schedule fields, command, parameter, working directory
 // and next run; rows coloured by the outcome of the last launch. The next run
 // follows the local clock's changes. A task that never runs, or whose fields
-// read as other than they look, has a mark in the corner of its next-run
-// cell, and NoteOfRow says why. A task turned off is greyed, its next run
-// "無効". A view, not
+// read as other than they look, or whose element the file reader read by
+// guess, has a mark in the corner of its next-run cell, and NoteOfRow says
+// why. A task turned off is greyed, its next run "無効". A view, not
 // a window: it reads the tasks through the rows (column 0 of each row
 // carries its task) and never changes them.
 //
@@ -140,6 +140,8 @@ class TTaskListView {
   // The local clock's changes, read again with every rebuild.
   std::unique_ptr<LocalZone> FZone;
   std::map<CalendarMinute, std::string> FMinuteTexts;
+  // Each task's places read by guess, in Japanese, from the last rebuild.
+  std::unordered_map<const TCronTask*, std::string> FReadingNotes;
 };
 
 }  // namespace zarn

@@ -162,6 +162,39 @@ void ForEachIso2022JpCharacter(std::string_view text, OnCharacter onCharacter) {
   }
 }
 
+enum class EucCharacter { ecAscii, ecJis0208, ecKatakana, ecJis0212, ecInvalid };
+
+// Walks EUC-JP text character by character, calling onCharacter(kind,
+// offset): pairs 0xA1 to 0xFE, 0x8E with a half-width katakana, 0x8F with a
+// pair; any other byte of 0x80 or more is one invalid byte, and the next is
+// read afresh.
+template <typename OnCharacter>
+void ForEachEucJpCharacter(std::string_view text, OnCharacter onCharacter) {
+  auto at = [&](size_t index) {
+    return index < text.size() ? static_cast<unsigned char>(text[index]) : 0;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char byte = at(i);
+    if (byte < 0x80) {
+      onCharacter(EucCharacter::ecAscii, i);
+      ++i;
+    } else if (IsEucByte(byte) && IsEucByte(at(i + 1))) {
+      onCharacter(EucCharacter::ecJis0208, i);
+      i += 2;
+    } else if (byte == 0x8E && IsHalfWidthKatakana(at(i + 1))) {
+      onCharacter(EucCharacter::ecKatakana, i);
+      i += 2;
+    } else if (byte == 0x8F && IsEucByte(at(i + 1)) && IsEucByte(at(i + 2))) {
+      onCharacter(EucCharacter::ecJis0212, i);
+      i += 3;
+    } else {
+      onCharacter(EucCharacter::ecInvalid, i);
+      ++i;
+    }
+  }
+}
+
 }  // namespace
 
 std::string Iso2022JpToShiftJis(std::string_view text) {
@@ -248,30 +281,41 @@ std::string ShiftJisToEucJp(std::string_view text) {
 std::string EucJpToShiftJis(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  auto at = [&](size_t index) {
-    return index < text.size() ? static_cast<unsigned char>(text[index]) : 0;
-  };
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char byte = at(i);
-    if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
-      ++i;
-    } else if (IsEucByte(byte) && IsEucByte(at(i + 1))) {
-      AppendJisAsShiftJis(out, byte - 0x80, at(i + 1) - 0x80);
-      i += 2;
-    } else if (byte == 0x8E && IsHalfWidthKatakana(at(i + 1))) {
-      out.push_back(static_cast<char>(at(i + 1)));
-      i += 2;
-    } else if (byte == 0x8F && IsEucByte(at(i + 1)) && IsEucByte(at(i + 2))) {
-      out.push_back(kUnconvertible);  // JIS X 0212 has no Shift_JIS form
-      i += 3;
-    } else {
-      out.push_back(kUnconvertible);
-      ++i;
+  ForEachEucJpCharacter(text, [&](EucCharacter kind, size_t offset) {
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    switch (kind) {
+      case EucCharacter::ecAscii:
+        out.push_back(static_cast<char>(byte));
+        break;
+      case EucCharacter::ecJis0208:
+        AppendJisAsShiftJis(out, byte - 0x80, static_cast<unsigned char>(text[offset + 1]) - 0x80);
+        break;
+      case EucCharacter::ecKatakana:
+        out.push_back(text[offset + 1]);
+        break;
+      case EucCharacter::ecJis0212:  // JIS X 0212 has no Shift_JIS form
+      case EucCharacter::ecInvalid:
+        out.push_back(kUnconvertible);
+        break;
     }
-  }
+  });
   return out;
+}
+
+std::optional<std::size_t> FirstInvalidIso2022Jp(std::string_view text) {
+  std::optional<std::size_t> first;
+  ForEachIso2022JpCharacter(text, [&](JisCharacter kind, size_t offset, size_t) {
+    if (kind == JisCharacter::jcInvalid && !first) first = offset;
+  });
+  return first;
+}
+
+std::optional<std::size_t> FirstInvalidEucJp(std::string_view text) {
+  std::optional<std::size_t> first;
+  ForEachEucJpCharacter(text, [&](EucCharacter kind, size_t offset) {
+    if (kind == EucCharacter::ecInvalid && !first) first = offset;
+  });
+  return first;
 }
 
 }  // namespace zarn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,13 @@ std::string MaskIso2022JpCharacters(std::string_view text, char mask);
 // starts no valid sequence (or one cut off by the end) gives "?", and the
 // next byte is read afresh.
 std::string EucJpToShiftJis(std::string_view text);
+
+// The offset of the first byte that the conversions above read as "?" for
+// being no character of the encoding (an escape sequence not understood, a
+// broken or cut-off sequence); none when there is none. A JIS X 0212
+// character is a character, though Shift_JIS cannot hold it.
+std::optional<std::size_t> FirstInvalidIso2022Jp(std::string_view text);
+std::optional<std::size_t> FirstInvalidEucJp(std::string_view text);
 
 // Shift_JIS to the two forms above, the reverse of the conversions to
 // Shift_JIS. A character without a JIS X 0208 or half-width katakana form

@@ -35,6 +35,8 @@ class ScheduleReading {
   const std::optional<std::string>& DeclaredEncoding() const { return FDeclaredEncoding; }
   // The file as it was read, once read through.
   std::optional<TZarnManage::Reading>& Reading() { return FReading; }
+  // Where the file was read by guess, as far as the reading got.
+  std::vector<TReadingNote> Notes() const { return FParser.PlacedNotes(); }
 
  private:
   TZarnManage& FManager;
@@ -53,6 +55,8 @@ class ScheduleReading {
 
   int FTaskCount = 0;
   int FPartCount = 0;
+  // The notes taken before the task element being read began.
+  std::size_t FNotesBeforeTask = 0;
 
   bool Debugging() const { return FManager.LogLevel() == llDebug; }
   void HandlePart(const TPartMeaning& meaning, const ScheduleLayoutScan& structure);
@@ -74,6 +78,8 @@ void ScheduleReading::Run() {
     if (Debugging()) FManager.Logger(Format("parse loop #%d", FPartCount));
     HandlePart(meaning, structure);
   }
+  const std::vector<TReadingNote> notes = FParser.PlacedNotes();
+  if (!notes.empty()) FManager.Logger(NotesLogLine(FPath, notes));
   FManager.Logger(FPath + " parse end.");
   auto found = std::make_shared<const TScheduleLayout>(structure.Finish());
   FReading = TZarnManage::Reading{FPath, std::move(bytes), std::move(found)};
@@ -116,6 +122,7 @@ void ScheduleReading::OnRoot(const ScheduleLayoutScan& structure) {
 }
 
 void ScheduleReading::OnTaskStart() {
+  FNotesBeforeTask = FParser.Notes().size();
   FPending = DefaultTaskTexts();
   if (!NamesTaskByChild(FFormatVersion)) FPending.name = FParser.Attribute(kNameAttribute);
   ++FTaskCount;
@@ -126,6 +133,8 @@ void ScheduleReading::OnTaskEnd() {
   // In the list before its setters run, so that a failing line below still
   // frees it with the others.
   FTasks.push_back(std::make_unique<TCronTask>(FManager));
+  FParser.AssignNotesToTask(FNotesBeforeTask, static_cast<int>(FTasks.size() - 1));
+  FNotesBeforeTask = FParser.Notes().size();
   TCronTask& task = *FTasks.back();
   task.SetTexts(FPending);
   if (Debugging()) task.DumpSlots();
@@ -152,6 +161,7 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
   TRunLog::Gather logLines(FRunLog);
   ClearTasks();
   FSchedule.reading.reset();
+  FSchedule.notes.clear();
   FSchedule.header.formatVersion.clear();
   ScheduleReading reading(*this, path, bytes);
   // The version and the encoding stand as far as the reading got.
@@ -163,6 +173,7 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
     reading.Run();
     logLines.Finish();
   } catch (...) {
+    FSchedule.notes = reading.Notes();
     // Any failure, a handler's or the log's, discards every task read.
     RetireTasks(reading.Tasks());
     ClearTasks();
@@ -171,6 +182,8 @@ void TZarnManage::ReadSchedule(const std::string& path, const std::string* bytes
   }
   ListTasks(std::move(reading.Tasks()));
   FSchedule.reading = std::move(reading.Reading());
+  FSchedule.notes = reading.Notes();
+  FFileRemoved = false;
 }
 
 }  // namespace zarn

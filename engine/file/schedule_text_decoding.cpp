@@ -41,10 +41,38 @@ std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
   return std::string(source);
 }
 
+std::optional<std::size_t> FirstInvalidScheduleText(TScheduleEncoding encoding,
+                                                    std::string_view source) {
+  switch (encoding) {
+    case seUtf8:
+      if (IsAscii(source)) return std::nullopt;
+      return FirstInvalidUtf8(source);
+    case seIso2022Jp:
+      // Its characters are ASCII bytes after an escape or a shift out.
+      if (IsAscii(source) && source.find_first_of("\x1B\x0E") == std::string_view::npos) {
+        return std::nullopt;
+      }
+      return FirstInvalidIso2022Jp(source);
+    case seEucJp:
+      if (IsAscii(source)) return std::nullopt;
+      return FirstInvalidEucJp(source);
+    case seAnsi:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::string TZarntabParser::DecodeText(std::string_view source) {
   if (DeclaredEncoding() != FEncodingName) {
     FEncodingName = DeclaredEncoding();
     FEncoding = ScheduleEncodingOf(FEncodingName);
+  }
+  // Most schedule text is ASCII, which UTF-8 and EUC-JP keep as it is.
+  if ((FEncoding == seUtf8 || FEncoding == seEucJp) && IsAscii(source)) return std::string(source);
+  if (FEncoding != seAnsi) {
+    if (const auto invalid = FirstInvalidScheduleText(FEncoding, source)) {
+      Note(rnInvalidBytes, OffsetOf(source) + *invalid, FEncodingName);
+    }
   }
   return DecodeScheduleText(System(), FEncoding, source);
 }

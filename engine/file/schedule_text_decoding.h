@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,14 @@ TScheduleEncoding ScheduleEncodingOf(std::string_view declaredName);
 std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
                                std::string_view source);
 
+// Where the first byte stands that is no character in that encoding; none in
+// the ANSI code page, whose bytes are all taken as they come.
+std::optional<std::size_t> FirstInvalidScheduleText(TScheduleEncoding encoding,
+                                                    std::string_view source);
+
 // The schedule file's parser: converts every piece of text from the encoding
-// the document declares into the ANSI code page.
+// the document declares into the ANSI code page, and notes bytes that are no
+// character in it.
 class TZarntabParser : public TXmlParser {
  public:
   using TXmlParser::TXmlParser;

@@ -62,4 +62,42 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char lead = begin[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // The second byte's range rules out overlong forms, surrogates and
+    // values beyond U+10FFFF.
+    size_t following = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      following = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      following = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      following = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return i;
+    }
+    if (size - i <= following) return i;
+    if (begin[i + 1] < low || begin[i + 1] > high) return i;
+    for (size_t k = 2; k <= following; ++k) {
+      if ((begin[i + k] & 0xC0) != 0x80) return i;
+    }
+    i += following + 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace zarn

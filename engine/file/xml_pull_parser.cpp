@@ -119,12 +119,31 @@ void TXmlParser::StartScan() {
   FDeclaredEncoding.clear();
   FAttributeCount = 0;
   FMarkup = FDocument;
+  FOpenCount = 0;
+  FRootSeen = false;
+  FEndNoted = false;
+  FNotes.clear();
 }
 
 bool TXmlParser::Scan() {
+  const size_t notesBefore = FNotes.size();
+  const bool found = ScanPart();
+  // A part's notes in the order of their places: a text's bytes are decoded
+  // after the references in it are looked at. The notes at the end stay as
+  // they come: first that the file was cut off.
+  if (found && FNotes.size() > notesBefore + 1) {
+    std::stable_sort(
+        FNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore), FNotes.end(),
+        [](const TReadingNote& a, const TReadingNote& b) { return a.offset < b.offset; });
+  }
+  return found;
+}
+
+bool TXmlParser::ScanPart() {
   for (;;) {
     FAttributeCount = 0;
     if (FPosition >= FDocument.size()) {
+      if (!FEndNoted) NoteAtEnd();
       FPartKind = pkNone;
       FContent.clear();
       return false;
@@ -153,6 +172,94 @@ std::optional<TXmlAttributeSpan> TXmlParser::AttributeSpan(std::string_view name
 }
 
 std::string TXmlParser::DecodeText(std::string_view source) { return std::string(source); }
+
+void TXmlParser::AssignNotesToTask(std::size_t since, int task) {
+  for (size_t i = since; i < FNotes.size(); ++i) {
+    if (FNotes[i].task < 0) FNotes[i].task = task;
+  }
+}
+
+std::vector<TReadingNote> TXmlParser::PlacedNotes() const {
+  std::vector<TReadingNote> notes = FNotes;
+  PlaceNotes(FDocument, notes);
+  return notes;
+}
+
+void TXmlParser::Note(TReadingNoteKind kind, std::size_t offset, std::string_view name,
+                      std::string_view other) {
+  TReadingNote& note = FNotes.emplace_back();
+  note.kind = kind;
+  note.offset = offset;
+  note.name.assign(name);
+  note.other.assign(other);
+}
+
+std::size_t TXmlParser::OffsetOf(std::string_view piece) const {
+  const char* const begin = FDocument.data();
+  if (piece.data() >= begin && piece.data() <= begin + FDocument.size()) {
+    return static_cast<size_t>(piece.data() - begin);
+  }
+  return FPartStart;
+}
+
+void TXmlParser::OpenElement(size_t start) {
+  if (FOpenCount == 0 && FRootSeen) Note(rnOutsideRoot, start, FName);
+  FRootSeen = true;
+  if (FOpenCount == FOpenNames.size()) {
+    FOpenNames.emplace_back();
+    FOpenStarts.emplace_back();
+  }
+  FOpenNames[FOpenCount].assign(FName);
+  FOpenStarts[FOpenCount] = start;
+  ++FOpenCount;
+}
+
+// An end tag closes the innermost open element of its name and every element
+// inside it, which were left open; one that matches none closes nothing.
+void TXmlParser::CloseElement(size_t start) {
+  for (size_t i = FOpenCount; i-- > 0;) {
+    if (FOpenNames[i] != FName) continue;
+    for (size_t inner = i + 1; inner < FOpenCount; ++inner) {
+      Note(rnUnclosedElement, FOpenStarts[inner], FOpenNames[inner]);
+    }
+    FOpenCount = i;
+    return;
+  }
+  Note(rnMismatchedEndTag, start, FName,
+       FOpenCount > 0 ? std::string_view(FOpenNames[FOpenCount - 1]) : std::string_view());
+}
+
+void TXmlParser::NoteAtEnd() {
+  FEndNoted = true;
+  // A file that ends with elements open was cut off, unless its last part
+  // already says so.
+  const bool lastPartCut =
+      !FNotes.empty() && FNotes.back().kind == rnTruncated && FNotes.back().offset == FPartStart;
+  if (FOpenCount > 0 && !lastPartCut) {
+    Note(rnTruncated, FDocument.size(), "element", FOpenNames[FOpenCount - 1]);
+  }
+  for (size_t i = 0; i < FOpenCount; ++i) Note(rnUnclosedElement, FOpenStarts[i], FOpenNames[i]);
+  FOpenCount = 0;
+}
+
+// A byte-order mark at the very start is no text.
+void TXmlParser::NoteTextOutsideRoot(std::string_view raw, size_t start) {
+  size_t i = 0;
+  if (start == 0 && raw.starts_with("\xEF\xBB\xBF")) i = 3;
+  while (i < raw.size() && IsWhiteSpace(raw[i])) ++i;
+  if (i < raw.size()) Note(rnOutsideRoot, start + i);
+}
+
+void TXmlParser::NoteUnknownReference(std::string_view markup, size_t offset) {
+  constexpr size_t kLongestShown = 32;
+  size_t end = 1;
+  while (end < markup.size() && end < kLongestShown &&
+         (IsAsciiAlphanumeric(markup[end]) || markup[end] == '#')) {
+    ++end;
+  }
+  if (end < markup.size() && markup[end] == ';') ++end;
+  Note(rnUnknownEntity, offset, markup.substr(0, end));
+}
 
 // ISO-2022-JP characters may hold the bytes of "<", "&" or a quote; the
 // scanner must not see them while that encoding is declared. Other encodings
@@ -192,6 +299,7 @@ void TXmlParser::ScanMarkup() {
 
 void TXmlParser::ScanProcessingInstruction() {
   const size_t close = FindOr(FMarkup, "?>", FPosition + 2, FMarkup.size());
+  if (close == FMarkup.size()) Note(rnTruncated, FPosition, "processing instruction");
   size_t targetEnd = FPosition + 2;
   while (targetEnd < close && !IsWhiteSpace(FMarkup[targetEnd])) ++targetEnd;
   const std::string_view target = FDocument.substr(FPosition + 2, targetEnd - FPosition - 2);
@@ -201,7 +309,7 @@ void TXmlParser::ScanProcessingInstruction() {
   if (target.starts_with("xml")) {
     FPartKind = pkXmlDeclaration;
     FName.clear();
-    bool unused = false;
+    TagClose unused;
     ScanAttributes(targetEnd, close, false, unused);
     FDeclaredEncoding = Attribute("encoding");
     FPosition = next;
@@ -219,6 +327,7 @@ void TXmlParser::ScanProcessingInstruction() {
 void TXmlParser::ScanComment() {
   const size_t bodyStart = FPosition + 4;
   const size_t close = FindOr(FMarkup, "-->", bodyStart, FMarkup.size());
+  if (close == FMarkup.size()) Note(rnTruncated, FPosition, "comment");
   FPartKind = pkComment;
   FContent.assign(FDocument.substr(bodyStart, close - bodyStart));
   FPosition = std::min(close + 3, FMarkup.size());
@@ -227,6 +336,9 @@ void TXmlParser::ScanComment() {
 void TXmlParser::ScanCData() {
   const size_t bodyStart = FPosition + 9;
   const size_t close = FindOr(FMarkup, "]]>", bodyStart, FMarkup.size());
+  if (close == FMarkup.size()) Note(rnTruncated, FPosition, "CDATA section");
+  if (FOpenCount == 0)
+    NoteTextOutsideRoot(FDocument.substr(bodyStart, close - bodyStart), bodyStart);
   FPartKind = pkCData;
   FContent = DecodeText(FDocument.substr(bodyStart, close - bodyStart));
   FPosition = std::min(close + 3, FMarkup.size());
@@ -237,6 +349,7 @@ void TXmlParser::ScanCData() {
 void TXmlParser::ScanUnknownDeclaration() {
   const size_t bodyStart = FPosition + 2;
   const size_t close = FindOr(FMarkup, '>', bodyStart, FMarkup.size());
+  if (close == FMarkup.size()) Note(rnTruncated, FPosition, "comment");
   FPartKind = pkComment;
   FContent.assign(FDocument.substr(bodyStart, close - bodyStart));
   FPosition = std::min(close + 1, FMarkup.size());
@@ -268,6 +381,7 @@ void TXmlParser::ScanDoctype() {
     }
     ++i;
   }
+  if (close == FMarkup.size()) Note(rnTruncated, FPosition, "document type declaration");
   FPartKind = pkDoctype;
   FName.clear();
   FContent.assign(FDocument.substr(bodyStart, close - bodyStart));
@@ -284,7 +398,18 @@ void TXmlParser::ScanEndTag() {
   FName.assign(FDocument.substr(nameStart, i - nameStart));
   while (i < FMarkup.size() && FMarkup[i] != '>' && FMarkup[i] != '<') ++i;
   // An unclosed end tag stops before the next tag instead of swallowing it.
-  if (i < FMarkup.size() && FMarkup[i] == '>') ++i;
+  if (i < FMarkup.size() && FMarkup[i] == '>') {
+    ++i;
+  } else {
+    const std::string tag = "/" + FName;
+    if (i < FMarkup.size()) {
+      Note(rnUnclosedTag, FPosition, tag);
+    } else {
+      // Cut off by the end: what it would have closed is noted as left open.
+      Note(rnTruncated, FPosition, "tag", tag);
+    }
+  }
+  if (i < FMarkup.size() || FMarkup[i - 1] == '>') CloseElement(FPosition);
   FPartKind = pkEndTag;
   FPosition = i;
 }
@@ -297,23 +422,43 @@ void TXmlParser::ScanTag() {
     ++i;
   }
   FName.assign(FDocument.substr(nameStart, i - nameStart));
-  bool emptyTag = false;
-  FPosition = ScanAttributes(i, FMarkup.size(), true, emptyTag);
-  FPartKind = emptyTag ? pkEmptyTag : pkStartTag;
+  TagClose close;
+  const size_t start = FPosition;
+  FPosition = ScanAttributes(i, FMarkup.size(), true, close);
+  FPartKind = close.empty ? pkEmptyTag : pkStartTag;
+  if (!close.closed) {
+    if (FPosition < FMarkup.size()) {
+      Note(rnUnclosedTag, start, FName);
+    } else {
+      // Cut off by the end: no element to leave open as well.
+      Note(rnTruncated, start, "tag", FName);
+      return;
+    }
+  }
+  if (close.empty) {
+    if (FOpenCount == 0 && FRootSeen) Note(rnOutsideRoot, start, FName);
+    FRootSeen = true;
+  } else {
+    OpenElement(start);
+  }
 }
 
 // Reads attributes from `from` up to the tag's close (or `end`), and returns
 // where the tag ends. A "<" outside quotes ends an unclosed tag before it.
-size_t TXmlParser::ScanAttributes(size_t from, size_t end, bool decode, bool& emptyTag) {
+size_t TXmlParser::ScanAttributes(size_t from, size_t end, bool decode, TagClose& close) {
   const std::string_view m = FMarkup.substr(0, end);
   size_t i = from;
   for (;;) {
     while (i < m.size() && IsWhiteSpace(m[i])) ++i;
     if (i >= m.size() || m[i] == '<') return i;
-    if (m[i] == '>') return i + 1;
+    if (m[i] == '>') {
+      close.closed = true;
+      return i + 1;
+    }
     if (m[i] == '/') {
       if (i + 1 < m.size() && m[i + 1] == '>') {
-        emptyTag = true;
+        close.closed = true;
+        close.empty = true;
         return i + 2;
       }
       ++i;
@@ -380,7 +525,9 @@ void TXmlParser::AddAttribute(std::string_view name, std::string_view markup,
   while (i < value.size()) {
     const char c = markup[i];
     if (c == '&') {
-      if (const auto reference = ReadReference(markup.substr(i))) {
+      const auto reference = ReadReference(markup.substr(i));
+      if (!reference) NoteUnknownReference(markup.substr(i), span.valueStart + i);
+      if (reference) {
         if (reference->codePoint < 0x80) {
           pending.push_back(static_cast<char>(reference->codePoint));
         } else {
@@ -402,6 +549,8 @@ bool TXmlParser::ScanText() {
   const size_t end = FindOr(FMarkup, '<', FPosition, FMarkup.size());
   const std::string_view markup = FMarkup.substr(FPosition, end - FPosition);
   const std::string_view raw = FDocument.substr(FPosition, end - FPosition);
+  const size_t start = FPosition;
+  if (FOpenCount == 0) NoteTextOutsideRoot(raw, start);
   FPosition = end;
   FContent.clear();
   // Stretches between references are decoded; what a reference stands for
@@ -413,6 +562,7 @@ bool TXmlParser::ScanText() {
     if (ampersand == std::string_view::npos) break;
     const auto reference = ReadReference(markup.substr(ampersand));
     if (!reference) {
+      NoteUnknownReference(markup.substr(ampersand), start + ampersand);
       searchFrom = ampersand + 1;
       continue;
     }

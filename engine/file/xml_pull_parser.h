@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reading_notes.h"
 #include "engine/system.h"
 
 namespace zarn {
@@ -48,6 +49,12 @@ enum TXmlPartKind : std::uint8_t {
 // whose target starts with "xml" counts as an XML declaration. Only
 // "<!DOCTYPE" follows quotes and an internal subset; any other "<!" that is
 // no comment or CDATA section is read as a comment up to the first ">".
+//
+// Where it reads by guess (a tag without ">", an end tag that closes no open
+// element or skips one, an element left open, a part cut off by the end,
+// anything outside the root element, an unknown reference) it takes a note;
+// the first element is the root. Notes cost nothing while the document is
+// well formed.
 class TXmlParser {
  public:
   explicit TXmlParser(ISystem& system);
@@ -91,6 +98,13 @@ class TXmlParser {
   // The value of the current tag's first attribute of that name; none when
   // the tag has no such attribute.
   std::optional<TXmlAttributeSpan> AttributeSpan(std::string_view name) const;
+  // The places read by guess so far, in the order found, without their lines;
+  // at the end of the document each element still open adds one.
+  const std::vector<TReadingNote>& Notes() const { return FNotes; }
+  // Marks the notes taken since the given count as the task's.
+  void AssignNotesToTask(std::size_t since, int task);
+  // The notes with their lines and columns.
+  std::vector<TReadingNote> PlacedNotes() const;
 
  protected:
   // Turns a piece of document text into the program's text encoding: each
@@ -98,6 +112,11 @@ class TXmlParser {
   // attribute value. The base takes the bytes as they are.
   virtual std::string DecodeText(std::string_view source);
   ISystem& System() const { return FSystem; }
+  void Note(TReadingNoteKind kind, std::size_t offset, std::string_view name = {},
+            std::string_view other = {});
+  // Where a piece of the document that DecodeText is given stands in it; a
+  // piece put together from it stands at the current part.
+  std::size_t OffsetOf(std::string_view piece) const;
 
  private:
   struct AttributeSlot {
@@ -126,7 +145,16 @@ class TXmlParser {
   // Slots are reused from tag to tag to spare allocations.
   std::vector<AttributeSlot> FAttributes;
   size_t FAttributeCount = 0;
+  // The elements open, innermost last, with their start tags' offsets; the
+  // names' strings are reused from tag to tag.
+  std::vector<std::string> FOpenNames;
+  std::vector<size_t> FOpenStarts;
+  size_t FOpenCount = 0;
+  bool FRootSeen = false;
+  bool FEndNoted = false;
+  std::vector<TReadingNote> FNotes;
 
+  bool ScanPart();
   void FollowDeclaredEncoding();
   void ScanMarkup();
   void ScanProcessingInstruction();
@@ -137,7 +165,17 @@ class TXmlParser {
   void ScanEndTag();
   void ScanTag();
   bool ScanText();
-  size_t ScanAttributes(size_t from, size_t end, bool decode, bool& emptyTag);
+  // How a tag's attributes ended: at its ">" or "/>", or not.
+  struct TagClose {
+    bool closed = false;
+    bool empty = false;
+  };
+  size_t ScanAttributes(size_t from, size_t end, bool decode, TagClose& close);
+  void OpenElement(size_t start);
+  void CloseElement(size_t start);
+  void NoteAtEnd();
+  void NoteTextOutsideRoot(std::string_view raw, size_t start);
+  void NoteUnknownReference(std::string_view markup, size_t offset);
   void AddAttribute(std::string_view name, std::string_view markup, std::string_view value,
                     bool decode, const TXmlAttributeSpan& span);
   void AppendDecoded(std::string& out, std::string_view source);

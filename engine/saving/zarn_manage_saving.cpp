@@ -97,6 +97,10 @@ void TZarnManage::CheckSavable(const std::string& path) {
     Refuse(FSystem, u"タスクの確認中のため保存できませんでした。少し待ってから、もう一度保存してください。");
   }
   const std::optional<Reading>& read = FSchedule.reading;
+  // A file that went cannot be reopened either: nothing to offer but the news.
+  if (read && read->path == path && !FSystem.FileExists(path)) {
+    Refuse(FSystem, u"設定ファイル( %s )は削除されたか移動されたため、保存しませんでした。", path);
+  }
   if (!read || read->path != path || FSystem.LoadFile(path) != read->bytes) {
     Refuse(FSystem,
            u"設定ファイル( %s )は読み込んだ後にほかのプログラムで変更されたため、保存しませんでした。"

@@ -70,7 +70,7 @@ TZarnManage::Schedule TZarnManage::TakeSchedule() {
   FTaskSlots.clear();
   FWakingTasks.clear();
   FTasksByName.clear();
-  return std::exchange(FSchedule, Schedule{{}, nullptr, {}, FSchedule.header});
+  return std::exchange(FSchedule, Schedule{{}, nullptr, {}, FSchedule.header, {}});
 }
 
 void TZarnManage::PutScheduleBack(Schedule schedule) {

@@ -14,6 +14,7 @@
 #include "engine/calendar/local_zone.h"
 #include "engine/date_time.h"
 #include "engine/fields/schedule_slots.h"
+#include "engine/reading_notes.h"
 #include "engine/run_watch.h"
 #include "engine/runs/run_book.h"
 #include "engine/runs/run_decision.h"
@@ -49,9 +50,21 @@ struct TRunEndFailure {
   TStopCause stopCause = TStopCause::scNone;
 };
 
+// What a check found wrong with the schedule file itself.
+enum TFileTrouble : std::uint8_t {
+  ftNone,
+  // It could not be read: reason says why.
+  ftUnreadable,
+  // It was read by guess: reason is the first place, in Japanese.
+  ftReadByGuess,
+  // It is gone; the tasks read before run on.
+  ftRemoved,
+};
+
 // What went wrong in a check: a scheduled launch the shell refused, or the
-// reading of the changed schedule file; and outside a check, a run that
-// ended badly or a queued launch the shell refused.
+// reading of the changed schedule file, which could not be read, was read
+// by guess, or is gone; and outside a check, a run that ended badly or a
+// queued launch the shell refused.
 struct TCheckFailure {
   // The task, for a launch; it is still listed while the manager's
   // TasksGeneration equals generation.
@@ -66,6 +79,7 @@ struct TCheckFailure {
   // The run's end, for a run that ended badly; task is then the listed task
   // of its name, if any.
   std::optional<TRunEndFailure> ended;
+  TFileTrouble fileTrouble = ftNone;
 };
 
 // The scheduler: owns the tasks of one schedule file, checks them once a
@@ -102,6 +116,8 @@ class TZarnManage : public IdleFreeable {
     // The file as the last reading that went through read it.
     std::optional<Reading> reading;
     ScheduleHeader header;
+    // Where the reading read the file by guess.
+    std::vector<TReadingNote> notes;
   };
 
   explicit TZarnManage(ISystem& system);
@@ -128,6 +144,10 @@ class TZarnManage : public IdleFreeable {
   IEventLogWriter* EventLog() const { return FRunLog.EventLog(); }
   const std::string& FormatVersion() const { return FSchedule.header.formatVersion; }
   const TaskList& Tasks() const { return FSchedule.tasks; }
+  // Where the last reading read the file by guess, in the order found.
+  const std::vector<TReadingNote>& ReadingNotes() const { return FSchedule.notes; }
+  // The schedule file read last went while the scheduler ran; its tasks run on.
+  bool FileRemoved() const { return FFileRemoved; }
   bool Aligning() const { return FAligning; }
   const ITimer& Timer() const { return *FTimer; }
 
@@ -220,6 +240,7 @@ class TZarnManage : public IdleFreeable {
   // The log folder, the day's file, the event-log mirror and its switch.
   TRunLog FRunLog;
   TDateTime FFileTimeStamp = 0;
+  bool FFileRemoved = false;
   // What the last reading made of the schedule file.
   Schedule FSchedule;
   // Each listed task's slots, in list order: a check walks these alone to
@@ -297,6 +318,8 @@ class TZarnManage : public IdleFreeable {
   void EndFollowing() noexcept;
 
   void CheckDueMinutes();
+  // zarn_manage_file_check.cpp: the schedule file, gone or changed, at a check.
+  void CheckScheduleFile();
   MinutePlan FollowClockChange(const MinutePlan& plan, std::int64_t nowMs);
   void StartCheckingAt(std::int64_t nowMs);
   void StopAfterTimerFailure(const std::exception_ptr& failure);

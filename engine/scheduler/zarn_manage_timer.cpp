@@ -208,16 +208,7 @@ void TZarnManage::CheckStretch(std::int64_t first, std::int64_t last, std::uint6
   const TDateTime moment = MomentInMinute(last);
   FLastCheckMoment = moment;
   if (FLogLevel == llDebug) Logger("check start");
-  if (FSystem.FileModifiedTime(FFileName) > FFileTimeStamp) {
-    try {
-      SetFileName(FFileName);
-    } catch (const std::exception& error) {
-      FCheckFailures.push_back(
-          {.task = nullptr, .generation = 0, .name = FFileName, .resultCode = 0, .reason = error.what(), .ended = {}});
-      throw;
-    }
-    Logger(Format("%s was modified. reload.", FFileName.c_str()));
-  }
+  CheckScheduleFile();
   RunCatchUps(first, last, run);
   RunDueTasks(first, last, checkedBefore, moment, run);
   OnUpdate();

@@ -22,6 +22,13 @@ TCheckFailure Reading(const std::string& path, const std::string& reason) {
   return {.task = nullptr, .generation = 0, .name = path, .resultCode = 0, .reason = reason, .ended = {}};
 }
 
+TCheckFailure FileTrouble(const std::string& path, TFileTrouble trouble,
+                          const std::string& reason) {
+  TCheckFailure failure = Reading(path, reason);
+  failure.fileTrouble = trouble;
+  return failure;
+}
+
 TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {
   const std::string longName(300, 'n');
   const std::string more = WideToAnsi(L"\nほかに 2 件失敗しました。");
@@ -30,16 +37,33 @@ TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {
     std::vector<TCheckFailure> failures;
     std::string expected;
   } cases[] = {
-      {"one launch", {Launch("backup", 2)},
+      {"one launch",
+       {Launch("backup", 2)},
        WideToAnsi(L"ﾀｽｸ「backup」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)")},
-      {"a launch first, then others", {Launch("a", 31), Launch("b", 2), Reading("x.xml", "bad")},
-       WideToAnsi(L"ﾀｽｸ「a」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)") + more},
-      {"a reading", {Reading("C:\\z\\zarntab.xml", "why")},
+      {"a launch first, then others",
+       {Launch("a", 31), Launch("b", 2), Reading("x.xml", "bad")},
+       WideToAnsi(
+           L"ﾀｽｸ「a」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)") +
+           more},
+      {"a reading",
+       {Reading("C:\\z\\zarntab.xml", "why")},
        WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z\\zarntab.xml」を読み込めませんでした。\nwhy")},
-      {"a code without a text of its own", {Launch("t", 7)},
+      {"a file that went",
+       {FileTrouble("C:\\z.xml", ftRemoved, "")},
+       WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z.xml」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。")},
+      {"a file read by guess",
+       {FileTrouble("C:\\z.xml", ftReadByGuess, WideToAnsi(L"3行5列: 理由"))},
+       WideToAnsi(
+           L"設定ﾌｧｲﾙ「C:\\z.xml」は正しい形式ではなく、推測で読み込みました。\n3行5列: 理由")},
+      {"a file that could not be read",
+       {FileTrouble("x.xml", ftUnreadable, "bad")},
+       WideToAnsi(L"設定ﾌｧｲﾙ「x.xml」を読み込めませんでした。\nbad")},
+      {"a code without a text of its own",
+       {Launch("t", 7)},
        WideToAnsi(L"ﾀｽｸ「t」を実行できませんでした。\n起動できませんでした。(ｺｰﾄﾞ 7)")},
       // A long first failure gives way to the count.
-      {"a long name", {Launch(longName, 0), Launch("b", 2), Launch("c", 2)},
+      {"a long name",
+       {Launch(longName, 0), Launch("b", 2), Launch("c", 2)},
        CutAnsiText(WideToAnsi(L"ﾀｽｸ「") + longName, 255 - more.size()) + more},
   };
   for (const auto& c : cases) {

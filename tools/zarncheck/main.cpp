@@ -1,11 +1,14 @@
 // zarncheck: reads a schedule file as the scheduler does and tells when each
 // task runs next, or why it never will; or, with --explain, each task's
-// schedule in words.
+// schedule in words. Where the file was read by guess is warned first.
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/file/schedule_layout.h"
+#include "engine/format.h"
+#include "engine/reading_notes.h"
 #include "engine/scheduler/zarn_manage.h"
 #include "tools/zarncheck/arguments.h"
 #include "tools/zarncheck/console.h"
@@ -15,6 +18,15 @@
 
 namespace zarn::check {
 namespace {
+
+// Each place the file was read by guess, as compilers warn.
+void ReportNotes(const std::string& file, const std::vector<TReadingNote>& notes,
+                 Console& console) {
+  for (const TReadingNote& note : notes) {
+    console.Err(Format("%s:%d:%d: warning: ", file.c_str(), note.line, note.column) +
+                DescribeNote(note) + "\n");
+  }
+}
 
 int Run(const std::vector<std::string>& arguments, Console& console) {
   const auto parsed = ParseArguments(arguments);
@@ -29,10 +41,18 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   try {
     manager.SetFileName(options.file);
   } catch (const Exception& error) {
+    ReportNotes(options.file, manager.ReadingNotes(), console);
     console.Err(std::string(error.what()) + "\n");
     return esUnreadable;
   }
-  if (manager.Tasks().empty()) console.Err("warning: " + options.file + " holds no task\n");
+  ReportNotes(options.file, manager.ReadingNotes(), console);
+  // Nothing to run is a file that cannot be read, whatever else it holds.
+  if (manager.Tasks().empty()) {
+    const bool rootFound = FindScheduleLayout(*system, system->LoadFile(options.file)).rootFound;
+    console.Err("warning: " + options.file +
+                (rootFound ? " holds no task\n" : " holds no zarntab element\n"));
+    return esUnreadable;
+  }
   if (options.explain) return ExplainTasks(manager.Tasks(), *system, console);
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
   LocalZone zone(*system);

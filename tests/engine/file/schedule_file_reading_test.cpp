@@ -541,3 +541,21 @@ TEST_F(ScheduleReadingTest, LongReadingStopsAtTheFirstBlockThatCannotBeWritten) 
 
 }  // namespace
 }  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// The task list's note tells a task's own places; the rest is the file's.
+TEST_F(ScheduleReadingTest, NotesTellTheTaskElementTheyStandIn) {
+  Read(
+      "<zarntab>\n<task name='a'><command>a&x;</command></task>\n"
+      "<task name='b'><command>b</commnd></task>\n</zarntab> tail");
+  ASSERT_EQ(2u, manager.Tasks().size());
+  std::vector<std::pair<int, int>> placesAndTasks;
+  for (const TReadingNote& note : manager.ReadingNotes())
+    placesAndTasks.emplace_back(note.line, note.task);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 0}, {3, 1}, {3, 1}, {4, -1}}), placesAndTasks);
+}
+
+}  // namespace
+}  // namespace zarn

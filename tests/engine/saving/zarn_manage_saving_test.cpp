@@ -151,6 +151,21 @@ TEST_F(Refused, FileChangedByAnotherProgram) {
   ExpectNothingChanged(changed);
 }
 
+TEST_F(Refused, RemovedFileSaysItIsGoneAndWritesNothing) {
+  system.RemoveFile(kPath);
+
+  const std::string error = SaveError(Kind::ekChange, 1, WithMinute(1, "10"));
+
+  EXPECT_EQ(
+      Format(Sjis("設定ファイル( %s )は削除されたか移動されたため、保存しませんでした。").c_str(),
+             kPath),
+      error);
+  EXPECT_EQ(0u, system.files.count(kPath)) << "no file made in its place";
+  EXPECT_EQ(0u, system.files.count(kBackup));
+  ASSERT_EQ(2u, manager.Tasks().size());
+  EXPECT_EQ("5", Shown(1).minute);
+}
+
 TEST_F(Refused, ReadOnlyFileNamedWithTheSystemsReason) {
   system.unwritable.insert(kPath);
 
