@@ -70,6 +70,7 @@ std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField fi
   if (piece.find('?') != std::string_view::npos) return FieldCause::fcQuestionMark;
   if (piece.find('#') != std::string_view::npos) return FieldCause::fcCalendarLetter;
   if (SkipSpaces(piece) == "*") return FieldCause::fcWildcardInList;
+  if (SkipSpaces(piece).starts_with('@')) return FieldCause::fcAtWord;
 
   // The item, or the start, end and what follows a second "-" of a range.
   std::string_view parts[3];
@@ -114,6 +115,8 @@ int Rank(FieldCause cause) {
       return 8;
     case FieldCause::fcCalendarLetter:
       return 7;
+    case FieldCause::fcAtWord:
+      return 6;
     case FieldCause::fcName:
       return 6;
     case FieldCause::fcWildcardInList:
@@ -142,6 +145,8 @@ std::string CauseText(FieldCause cause, const FieldInfo& info) {
       return "\"?\" is not supported";
     case FieldCause::fcCalendarLetter:
       return "L, W and # are not supported";
+    case FieldCause::fcAtWord:
+      return "cron's @ words are not supported";
     case FieldCause::fcName:
       return "names are not supported";
     case FieldCause::fcWildcardInList:

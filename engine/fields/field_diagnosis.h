@@ -24,6 +24,7 @@ enum class FieldCause : std::uint8_t {
   fcStep,            // "*/5", "0-23/2"
   fcQuestionMark,    // "?"
   fcCalendarLetter,  // "L", "15W", "5#3"
+  fcAtWord,          // "@daily", "@reboot"
   fcName,            // "MON", "JAN"
   fcWildcardInList,  // "*,0"
   fcSundayAsSeven,   // "6,7" as a day of week

@@ -17,6 +17,8 @@ std::u16string CauseInJapanese(FieldCause cause, ScheduleField field) {
       return u"「?」には対応していません";
     case FieldCause::fcCalendarLetter:
       return u"L、W、# には対応していません";
+    case FieldCause::fcAtWord:
+      return u"@daily などの「@」で始まる指定には対応していません";
     case FieldCause::fcName:
       return u"MON や JAN などの名前には対応していません";
     case FieldCause::fcWildcardInList:
