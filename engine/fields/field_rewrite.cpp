@@ -253,4 +253,28 @@ bool AnyRewrite(const std::vector<FieldRewrite>& rewrites) {
   return false;
 }
 
+const FieldRewrite* RewriteOf(const std::vector<FieldRewrite>& rewrites, ScheduleField field) {
+  for (const FieldRewrite& rewrite : rewrites) {
+    if (rewrite.field == field) return &rewrite;
+  }
+  return nullptr;
+}
+
+std::string DescribeRewrite(const FieldRewrite& rewrite) {
+  if (rewrite.writes.empty()) return ", no exact rewrite";
+  if (rewrite.writes.size() == 1 && rewrite.writes.front().field == rewrite.field) {
+    return " -> \"" + rewrite.writes.front().text + "\"";
+  }
+  std::string text = " ->";
+  for (const FieldText& write : rewrite.writes) {
+    if (text.size() > 3) text += ',';
+    text += std::string(" ") + InfoOf(write.field).name + " \"" + write.text + "\"";
+  }
+  return text;
+}
+
+std::string DescribeWrite(const FieldText& write, const std::string& before) {
+  return std::string(InfoOf(write.field).name) + " \"" + before + "\" -> \"" + write.text + "\"";
+}
+
 }  // namespace zarn

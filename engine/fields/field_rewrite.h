@@ -72,4 +72,14 @@ TTaskTexts WithRewrites(const TTaskTexts& texts, const std::vector<FieldRewrite>
 // Whether any of them can be written.
 bool AnyRewrite(const std::vector<FieldRewrite>& rewrites);
 
+// The rewrite of one field among them, if it is listed.
+const FieldRewrite* RewriteOf(const std::vector<FieldRewrite>& rewrites, ScheduleField field);
+
+// What the checker's warning adds for a listed field: ' -> "1-5"',
+// ' -> minute "0", hour "0"' for an "@" word, ", no exact rewrite" when
+// there is none.
+std::string DescribeRewrite(const FieldRewrite& rewrite);
+// One written field as the checker's --fix tells it: minute "*/5" -> "0,5,...".
+std::string DescribeWrite(const FieldText& write, const std::string& before);
+
 }  // namespace zarn

@@ -1,6 +1,7 @@
 // zarncheck: reads a schedule file as the scheduler does and tells when each
 // task runs next, or why it never will; or, with --explain, each task's
-// schedule in words.
+// schedule in words; or, with --fix, writes cron's shorthand in the file's
+// own syntax.
 #include <exception>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tools/zarncheck/quiet_system.h"
 #include "tools/zarncheck/schedule_check.h"
 #include "tools/zarncheck/schedule_explain.h"
+#include "tools/zarncheck/schedule_fix.h"
 
 namespace zarn::check {
 namespace {
@@ -33,6 +35,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
     return esUnreadable;
   }
   if (manager.Tasks().empty()) console.Err("warning: " + options.file + " holds no task\n");
+  if (options.fix) return FixTasks(manager, console);
   if (options.explain) return ExplainTasks(manager.Tasks(), *system, console);
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
   LocalZone zone(*system);
