@@ -131,8 +131,8 @@ class MainDeskTest : public MainFormTest {
   void AddTask(const std::wstring& name, const std::wstring& command) {
     TTaskDialog* dialog = OpenAddDialog();
     ASSERT_NE(nullptr, dialog);
-    dialog->Fields[TTaskDialog::tfName].SetText(name);
-    dialog->Fields[TTaskDialog::tfCommand].SetText(command);
+    dialog->Fields[tvName].SetText(name);
+    dialog->Fields[tvCommand].SetText(command);
     SendMessageW(dialog->OkButton.Handle(), BM_CLICK, 0, 0);
     Pump();
   }
@@ -307,7 +307,7 @@ TEST_F(MainDeskTest, AfterABalloonsClickAnOpenDialogKeepsTakingKeys) {
   TMainForm& form = OpenInFront(3);
   TTaskDialog* dialog = OpenAddDialog();
   ASSERT_NE(nullptr, dialog);
-  const HWND name = dialog->Fields[TTaskDialog::tfName].Handle();
+  const HWND name = dialog->Fields[tvName].Handle();
   ASSERT_EQ(name, GetFocus());
 
   form.BalloonClick();
@@ -318,7 +318,7 @@ TEST_F(MainDeskTest, AfterABalloonsClickAnOpenDialogKeepsTakingKeys) {
   // A key typed now reaches the dialog's box.
   PostMessageW(GetFocus(), WM_CHAR, L'x', 1);
   PumpKeys();
-  EXPECT_EQ(L"x", dialog->Fields[TTaskDialog::tfName].Text());
+  EXPECT_EQ(L"x", dialog->Fields[tvName].Text());
   SendMessageW(dialog->CancelButton.Handle(), BM_CLICK, 0, 0);
   Pump();
 }
