@@ -108,7 +108,10 @@ void TTaskDialog::CreateControls() {
     label(*previewLabels[row], kPreviewRows[row].caption, kMargin, top + 2, kLabelWidth);
     const int height = PreviewHeight(kPreviewRows[row].lines);
     // Read-only and no Tab stop: Tab goes from the fields to OK.
-    previewTexts[row]->Create(at(kBoxLeft, top, kBoxWidth, height, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY));
+    // The warnings may run longer than their box: they scroll.
+    const DWORD scroll = row == kWarningsRow ? WS_VSCROLL : 0;
+    previewTexts[row]->Create(
+        at(kBoxLeft, top, kBoxWidth, height, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | scroll));
     if (row == kWarningsRow) {
       TCreateArgs rewrite = at(kMargin, top + kLabelHeight + 6, kRewriteButtonWidth, kButtonHeight,
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED);
