@@ -17,7 +17,6 @@
 #include <string>
 
 #include "engine/fields/field_diagnosis.h"
-#include "engine/fields/field_parser.h"
 #include "engine/fields/field_reading.h"
 #include "engine/fields/field_rewrite.h"
 #include "engine/task_values.h"
@@ -31,14 +30,9 @@ void Check(bool condition) {
 }
 
 std::uint64_t ParsedBits(const std::string& text, ScheduleField field) {
-  const FieldInfo& info = InfoOf(field);
-  std::array<std::uint8_t, 60> slots{};
-  ParseField(text, std::span(slots).first(info.SlotCount()), info.low, info.high);
-  std::uint64_t bits = 0;
-  for (int value = info.low; value <= info.high; ++value) {
-    if (slots[static_cast<std::size_t>(value - info.low)] != 0) bits |= std::uint64_t{1} << value;
-  }
-  return bits;
+  TTaskTexts texts;
+  texts.Field(field) = text;
+  return ReadScheduleFields(texts).slots.Mask(field);
 }
 
 void CheckTask(const TTaskTexts& texts) {

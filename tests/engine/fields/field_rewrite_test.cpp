@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/fields/field_diagnosis.h"
-#include "engine/fields/field_parser.h"
 #include "engine/fields/field_reading.h"
 #include "engine/task_values.h"
 
@@ -32,14 +31,9 @@ std::uint64_t Every(int from, int to, int by) {
 
 // What the file's parser sets for a field text, as bits.
 std::uint64_t ParsedBits(const std::string& text, F field) {
-  const FieldInfo& info = InfoOf(field);
-  std::array<std::uint8_t, 60> slots{};
-  ParseField(text, std::span(slots).first(info.SlotCount()), info.low, info.high);
-  std::uint64_t bits = 0;
-  for (int value = info.low; value <= info.high; ++value) {
-    if (slots[static_cast<std::size_t>(value - info.low)] != 0) bits |= std::uint64_t{1} << value;
-  }
-  return bits;
+  TTaskTexts texts;
+  texts.Field(field) = text;
+  return ReadScheduleFields(texts).slots.Mask(field);
 }
 
 struct RewriteCase {
