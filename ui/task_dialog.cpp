@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "engine/calendar/next_run.h"
+#include "engine/fields/field_reading.h"
 #include "engine/task_values.h"
 #include "engine/words/schedule_preview.h"
+#include "engine/words/shorthand_words.h"
 #include "platform/ansi_text.h"
 #include "platform/error_box.h"
+#include "ui/framework/question_box.h"
 
 namespace zarn {
 
@@ -111,6 +114,7 @@ void TTaskDialog::FormCreate() {
   }
   OkButton.OnClick = [this](TPushButton&) { OkClick(); };
   CancelButton.OnClick = [this](TPushButton&) { CancelClick(); };
+  RewriteButton.OnClick = [this](TPushButton&) { RewriteClick(); };
   CommandDialog.Filter = L"ﾌﾟﾛｸﾞﾗﾑ(*.exe;*.com;*.bat;*.cmd)|*.exe;*.com;*.bat;*.cmd|全てのﾌｧｲﾙ(*.*)|*.*";
   CommandDialog.Options = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   UpdatePreview();
@@ -165,8 +169,12 @@ void TTaskDialog::UpdatePreview() {
   if (FNeverRuns) runs = {L"実行されません", Wide(preview.neverReason)};
   NextRunsText.SetText(Lines(runs));
   std::vector<std::wstring> warnings;
-  for (const std::u16string& warning : preview.warnings) warnings.push_back(L"※ " + Wide(warning));
+  for (std::size_t i = 0; i < preview.warnings.size(); ++i) {
+    warnings.push_back(L"※ " + Wide(preview.warnings[i]) + Wide(preview.rewriteNotes[i]));
+  }
   WarningsText.SetText(Lines(warnings));
+  FRewrites = preview.rewrites;
+  EnableWindow(RewriteButton.Handle(), AnyRewrite(FRewrites));
 }
 
 TTaskDialog::TRefusal TTaskDialog::CheckTexts() const {
@@ -196,7 +204,18 @@ void TTaskDialog::OkClick() {
     SendMessageW(box, EM_SETSEL, 0, -1);
     return;
   }
-  const TTaskTexts texts = TypedTexts();
+  TTaskTexts texts = TypedTexts();
+  const ScheduleFields reading = ReadScheduleFields(texts);
+  const std::vector<FieldRewrite> rewrites = ShorthandFields(reading.texts, reading.slots);
+  if (AnyRewrite(rewrites)) {
+    const TQuestionAnswer answer =
+        AskYesNoCancel(Handle(), FSystem.WideToAnsi(RewriteQuestion(reading.texts, reading.slots, rewrites)));
+    if (FreePending() || !Handle() || answer == TQuestionAnswer::qaCancel) return;
+    if (answer == TQuestionAnswer::qaYes) {
+      WriteRewrites(rewrites);
+      texts = TypedTexts();
+    }
+  }
   // An edit that changed nothing writes nothing: a reading would start the
   // task's counts afresh.
   if (FKind == TaskEditKind::ekChange && texts == FInitialTexts) {
@@ -213,6 +232,25 @@ void TTaskDialog::OkClick() {
 }
 
 void TTaskDialog::CancelClick() { EndModal(); }
+
+void TTaskDialog::WriteRewrites(const std::vector<FieldRewrite>& rewrites) {
+  for (const FieldRewrite& rewrite : rewrites) {
+    for (const FieldText& write : rewrite.writes) {
+      Fields[tvMinute + static_cast<std::size_t>(write.field)].SetText(AnsiToWide(write.text));
+    }
+  }
+}
+
+void TTaskDialog::RewriteClick() {
+  if (!AnyRewrite(FRewrites)) return;
+  const std::vector<FieldRewrite> rewrites = FRewrites;
+  WriteRewrites(rewrites);
+  for (const FieldRewrite& rewrite : rewrites) {
+    if (rewrite.writes.empty()) continue;
+    SetFocus(Fields[tvMinute + static_cast<std::size_t>(rewrite.field)].Handle());
+    break;
+  }
+}
 
 void TTaskDialog::BrowseClick(TTaskValue value) {
   const BusyScope busy(*this);

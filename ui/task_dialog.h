@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/free_when_idle.h"
 #include "engine/calendar/local_zone.h"
+#include "engine/fields/field_rewrite.h"
 #include "engine/saving/task_edit.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/system.h"
@@ -31,7 +33,9 @@ namespace zarn {
 // schedule in words, its next runs on the local clock (or why it never
 // runs) and every field that reads as something else.
 // OK refuses an empty command and a character the ANSI code page cannot
-// hold, naming the box and focusing it; then OnSave gets the texts, and the
+// hold, naming the box and focusing it; then, when a field is cron's
+// shorthand with a rewrite, asks whether to save the rewrite (the default),
+// the texts as typed, or nothing yet; then OnSave gets the texts, and the
 // dialog closes unless it raised. Cancel, Esc and the close box change
 // nothing.
 //
@@ -67,6 +71,9 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   TEditBox WordsText;
   TEditBox NextRunsText;
   TEditBox WarningsText;
+  // "書き換える(&F)": writes what cron means by each shorthand field into
+  // its box; enabled while some field has a rewrite.
+  TPushButton RewriteButton;
   TPushButton OkButton;
   TPushButton CancelButton;
   TOpenDialog CommandDialog;
@@ -76,6 +83,7 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   void OkClick();
   void CancelClick();
   void BrowseClick(TTaskValue value);
+  void RewriteClick();
   // Shows the preview of the five schedule fields as typed.
   void UpdatePreview();
 
@@ -105,12 +113,16 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   };
   TRefusal CheckTexts() const;
   TTaskTexts TypedTexts() const;
+  // Writes the rewrites into the boxes.
+  void WriteRewrites(const std::vector<FieldRewrite>& rewrites);
 
   ISystem& FSystem;
   const int FDpi;
   TaskEditKind FKind = TaskEditKind::ekAdd;
   TTaskTexts FInitialTexts;
   bool FNeverRuns = false;
+  // The shorthand fields of the texts the preview last showed.
+  std::vector<FieldRewrite> FRewrites;
   // The local clock's changes, kept across keystrokes.
   std::unique_ptr<LocalZone> FZone;
 };

@@ -40,11 +40,14 @@ struct TPreviewRow {
   const wchar_t* caption;
   int lines;
 };
-constexpr TPreviewRow kPreviewRows[] = {{L"ｽｹｼﾞｭｰﾙ", 2}, {L"次回実行", 5}, {L"注意", 3}};
+constexpr TPreviewRow kPreviewRows[] = {{L"ｽｹｼﾞｭｰﾙ", 2}, {L"次回実行", 5}, {L"注意", 4}};
+// The warnings' row holds the rewrite button under its caption.
+constexpr std::size_t kWarningsRow = 2;
+constexpr int kRewriteButtonWidth = kLabelWidth - 8;
 constexpr int kPreviewGap = 6;
 
 constexpr int PreviewHeight(int lines) { return lines * kLabelHeight + 4; }
-constexpr int kButtonTop = kPreviewTop + PreviewHeight(2) + PreviewHeight(5) + PreviewHeight(3) + 3 * kPreviewGap + 6;
+constexpr int kButtonTop = kPreviewTop + PreviewHeight(2) + PreviewHeight(5) + PreviewHeight(4) + 3 * kPreviewGap + 6;
 
 }  // namespace
 
@@ -114,7 +117,16 @@ void TTaskDialog::CreateControls() {
     label(*previewLabels[row], kPreviewRows[row].caption, kMargin, top + 2, kLabelWidth);
     const int height = PreviewHeight(kPreviewRows[row].lines);
     // Read-only and no Tab stop: Tab goes from the fields to OK.
-    previewTexts[row]->Create(at(kBoxLeft, top, kBoxWidth, height, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY));
+    // The warnings may run longer than their box: they scroll.
+    const DWORD scroll = row == kWarningsRow ? WS_VSCROLL : 0;
+    previewTexts[row]->Create(
+        at(kBoxLeft, top, kBoxWidth, height, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | scroll));
+    if (row == kWarningsRow) {
+      TCreateArgs rewrite = at(kMargin, top + kLabelHeight + 6, kRewriteButtonWidth, kButtonHeight,
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED);
+      rewrite.text = L"書き換える(&F)";
+      RewriteButton.Create(rewrite);
+    }
     top += height + kPreviewGap;
   }
   TCreateArgs ok = at(kClientWidth - kMargin - 2 * kButtonWidth - 6, kButtonTop, kButtonWidth, kButtonHeight,

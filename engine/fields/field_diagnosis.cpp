@@ -70,6 +70,7 @@ std::optional<FieldCause> ClassifyPiece(std::string_view piece, ScheduleField fi
   if (piece.find('?') != std::string_view::npos) return FieldCause::fcQuestionMark;
   if (piece.find('#') != std::string_view::npos) return FieldCause::fcCalendarLetter;
   if (SkipSpaces(piece) == "*") return FieldCause::fcWildcardInList;
+  if (SkipSpaces(piece).starts_with('@')) return FieldCause::fcAtWord;
 
   // The item, or the start, end and what follows a second "-" of a range.
   std::string_view parts[3];

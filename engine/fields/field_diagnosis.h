@@ -27,6 +27,7 @@ enum class FieldCause : std::uint8_t {
   fcStep,            // "*/5", "0-23/2"
   fcQuestionMark,    // "?"
   fcCalendarLetter,  // "L", "15W", "5#3"
+  fcAtWord,          // "@daily", "@reboot"
   fcName,            // "MON", "JAN"
   fcWildcardInList,  // "*,0"
   fcSundayAsSeven,   // "6,7" as a day of week
@@ -35,7 +36,7 @@ enum class FieldCause : std::uint8_t {
   fcBlank,           // "1 ,2": a blank after a number
   fcOtherSyntax,     // "**", "1.5", "1-3-5"
 };
-constexpr std::size_t kFieldCauseCount = 11;
+constexpr std::size_t kFieldCauseCount = 12;
 
 // A cause's two texts and how telling it is among the causes of a field's
 // pieces (the most telling is named). The out-of-range texts follow the
@@ -52,6 +53,7 @@ inline constexpr std::array<FieldCauseInfo, kFieldCauseCount> kFieldCauses = {{
     {FieldCause::fcStep, 9, "steps are not supported", u"「/」を使った間隔の指定には対応していません"},
     {FieldCause::fcQuestionMark, 8, "\"?\" is not supported", u"「?」には対応していません"},
     {FieldCause::fcCalendarLetter, 7, "L, W and # are not supported", u"L、W、# には対応していません"},
+    {FieldCause::fcAtWord, 6, "cron's @ words are not supported", u"@daily などの「@」で始まる指定には対応していません"},
     {FieldCause::fcName, 6, "names are not supported", u"MON や JAN などの名前には対応していません"},
     {FieldCause::fcWildcardInList, 5, "\"*\" counts only as the whole field",
      u"「*」は単独で書いたときだけすべての値になります"},

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/file/schedule_layout.h"
 #include "engine/format.h"
 #include "engine/refusal.h"
 #include "engine/saving/task_edit.h"
@@ -29,15 +32,36 @@ const char* EditVerb(TaskEditKind kind) {
 }  // namespace
 
 std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
+  return SaveTaskEdits(std::span(&edit, 1));
+}
+
+std::optional<std::size_t> TZarnManage::SaveTaskEdits(std::span<const TTaskEdit> edits) {
   const std::string path = FFileName;
   CheckSavable(path);
-  std::vector<TTaskTexts> shown;
-  shown.reserve(FSchedule.tasks.size());
-  for (const auto& task : FSchedule.tasks) shown.push_back(task->Texts());
+  std::vector<TTaskTexts> expected;
+  expected.reserve(FSchedule.tasks.size());
+  for (const auto& task : FSchedule.tasks) expected.push_back(task->Texts());
   const Reading& read = *FSchedule.reading;
-  const TTaskEditResult result = WriteTaskEdit(FSystem, path, read.bytes, *read.layout, shown, edit);
-  if (result.bytes == read.bytes) return result.taskIndex;
-  const std::vector<TTaskTexts> expected = ExpectedAfterEdit(result, shown, edit);
+  // Each edit is spliced into the bytes the one before left, and the whole
+  // is read back and swapped in once: one backup, of the file as it was.
+  std::string bytes = read.bytes;
+  std::shared_ptr<const TScheduleLayout> layout = read.layout;
+  std::optional<std::size_t> taskIndex;
+  std::vector<std::string> savedLines;
+  for (const TTaskEdit& edit : edits) {
+    if (bytes != read.bytes) layout = std::make_shared<TScheduleLayout>(FindScheduleLayout(FSystem, bytes));
+    const TTaskEditResult result = WriteTaskEdit(FSystem, path, bytes, *layout, expected, edit);
+    const std::string deletedName =
+        edit.kind == TaskEditKind::ekDelete ? expected[edit.taskIndex].name : std::string();
+    expected = ExpectedAfterEdit(result, expected, edit);
+    taskIndex = result.taskIndex;
+    if (result.bytes == bytes) continue;
+    bytes = result.bytes;
+    const std::string& taskName = taskIndex ? expected[*taskIndex].name : deletedName;
+    savedLines.push_back(
+        Format("%s saved: task %s %s.", path.c_str(), taskName.c_str(), EditVerb(edit.kind)));
+  }
+  if (bytes == read.bytes) return taskIndex;
 
   // The reading's lines wait for the outcome: a refused save logs nothing.
   TRunLog::Hold logLines(FRunLog);
@@ -47,31 +71,36 @@ std::optional<std::size_t> TZarnManage::SaveTaskEdit(const TTaskEdit& edit) {
   const std::string keptLogDir = LogDirText();
   Schedule kept = TakeSchedule();
   try {
-    ReadBack(path, result.bytes, expected, kept.header, keptLogDir);
-    CommitFile(path, result.bytes);
+    ReadBack(path, bytes, expected, kept.header, keptLogDir);
+    CommitFile(path, bytes);
   } catch (...) {
     ClearTasks();
     PutScheduleBack(std::move(kept));
     SetLogDir(keptLogDir);
     throw;
   }
-  KeepRunStates(kept, edit, result.taskIndex);
+  // A task the edits did not touch goes on counting. Several edits change
+  // texts in place (zarncheck's --fix), so the changed tasks' texts differ
+  // from their old ones and only the others keep their counts.
+  if (edits.size() == 1 || std::ranges::all_of(edits, [](const TTaskEdit& edit) {
+        return edit.kind == TaskEditKind::ekChange;
+      })) {
+    KeepRunStates(kept, edits.front(), edits.size() == 1 ? taskIndex : edits.front().taskIndex);
+  }
   RetireTasks(kept.tasks);
-  const std::string taskName = edit.kind == TaskEditKind::ekDelete
-                                   ? shown[edit.taskIndex].name
-                                   : FSchedule.tasks[*result.taskIndex]->Name();
   FFileTimeStamp = FSystem.FileModifiedTime(path);
   // The window shows the new list even when its lines cannot be written.
   try {
-    logLines.Keep(
-        Format("%s saved: task %s %s.", path.c_str(), taskName.c_str(), EditVerb(edit.kind)));
+    // The first edit leads the reading's lines; the hold ends with it.
+    logLines.Keep(savedLines.front());
+    for (std::size_t i = 1; i < savedLines.size(); ++i) Logger(savedLines[i]);
   } catch (...) {
     OnReload();
     throw;
   }
   OnReload();
   AimWakeTimer();
-  return result.taskIndex;
+  return taskIndex;
 }
 
 // The new list is the old one with the edit applied: each task the edit did

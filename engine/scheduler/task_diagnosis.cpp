@@ -13,6 +13,10 @@ std::vector<MisreadField> MisreadFields(const TCronTask& task) {
   return MisreadFields(task.Texts(), task.Slots());
 }
 
+std::vector<FieldRewrite> ShorthandFields(const TCronTask& task) {
+  return ShorthandFields(task.Texts(), task.Slots());
+}
+
 std::string TaskFieldNote(const TCronTask& task) {
   const std::vector<NeverReason> reasons = NeverDueReasons(task);
   if (!reasons.empty()) return "never runs: " + DescribeReasons(reasons);

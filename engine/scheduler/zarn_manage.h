@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -223,6 +224,9 @@ class TZarnManage : public IdleFreeable {
   // (none after a delete). Throws Exception with a Japanese message the
   // window shows as it is; nothing is written then.
   std::optional<std::size_t> SaveTaskEdit(const TTaskEdit& edit);
+  // Several edits, each on the list the one before left, in one save: one
+  // read-back, one swap, one backup. Returns the last edit's index.
+  std::optional<std::size_t> SaveTaskEdits(std::span<const TTaskEdit> edits);
 
   ISystem& System() const { return FSystem; }
 

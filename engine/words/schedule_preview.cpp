@@ -6,6 +6,7 @@
 #include "engine/fields/field_reading.h"
 #include "engine/words/field_diagnosis_japanese.h"
 #include "engine/words/schedule_words.h"
+#include "engine/words/shorthand_words.h"
 
 namespace zarn {
 namespace {
@@ -47,9 +48,12 @@ TSchedulePreview PreviewSchedule(const TTaskTexts& texts, const CalendarMinute& 
   preview.neverReason = DescribeReasonsInJapanese(reasons, reading.slots);
   preview.words = Words(reading.slots, preview.neverReason);
   if (reasons.empty()) preview.nextRuns = NextRuns(reading.slots, from, count, zone);
+  preview.rewrites = ShorthandFields(reading.texts, reading.slots);
   for (Warning& warning : FieldWarnings(reading, reasons)) {
     preview.warnedFields.push_back(warning.field);
     preview.warnings.push_back(std::move(warning.text));
+    const FieldRewrite* rewrite = RewriteOf(preview.rewrites, warning.field);
+    preview.rewriteNotes.push_back(rewrite ? RewriteInJapanese(*rewrite) : u"");
   }
   return preview;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/calendar/local_zone.h"
 #include "engine/date_time.h"
+#include "engine/fields/field_rewrite.h"
 #include "engine/schedule_field.h"
 #include "engine/task_values.h"
 
@@ -18,6 +19,12 @@ struct TSchedulePreview {
   std::u16string neverReason;               // Japanese; empty when the task runs at some minute
   std::vector<std::u16string> warnings;     // Japanese, one per field that reads as something else
   std::vector<ScheduleField> warnedFields;  // the field of each warning, in field order
+  // Beside each warning, what cron means by the field when it is cron's
+  // shorthand (RewriteInJapanese), else empty.
+  std::vector<std::u16string> rewriteNotes;
+  // The shorthand fields and their rewrites, which the dialog's
+  // "書き換える" button writes into the boxes.
+  std::vector<FieldRewrite> rewrites;
 };
 
 // The five field texts are taken from `texts` (the other four texts are not

@@ -517,6 +517,119 @@ TEST_F(MainTaskDialogTest, TheCommandsBrowseButtonPutsTheChosenFileInItsBox) {
   Press(VK_ESCAPE);
 }
 
+// Cron's shorthand: the rewrite beside its warning, the button (Alt+F) that
+// writes it into the boxes, and OK's three-way question.
+TEST_F(MainTaskDialogTest, TheRewriteButtonWritesCronsMeaningIntoTheBoxes) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_FALSE(IsWindowEnabled(Dialog()->RewriteButton.Handle()));
+  Type(tvMinute, L"*/20");
+  Type(tvDayOfWeek, L"mon-fri");
+  EXPECT_TRUE(IsWindowEnabled(Dialog()->RewriteButton.Handle()));
+  const std::wstring warnings = Dialog()->WarningsText.Text();
+  EXPECT_NE(std::wstring::npos, warnings.find(L"→ 「0,20,40」と書くと cron と同じ意味になります")) << warnings;
+  EXPECT_NE(std::wstring::npos, warnings.find(L"→ 「1-5」と書くと cron と同じ意味になります")) << warnings;
+
+  SetFocus(Dialog()->Fields[tvName].Handle());
+  PostMessageW(GetFocus(), WM_SYSCHAR, L'f', 1 << 29);
+  PumpKeys();
+  EXPECT_EQ(L"0,20,40", Dialog()->Fields[tvMinute].Text());
+  EXPECT_EQ(L"1-5", Dialog()->Fields[tvDayOfWeek].Text());
+  EXPECT_EQ(L"", Dialog()->WarningsText.Text());
+  EXPECT_FALSE(IsWindowEnabled(Dialog()->RewriteButton.Handle()));
+  EXPECT_EQ(Dialog()->Fields[tvMinute].Handle(), GetFocus());
+
+  // Shorthand without an exact rewrite is told so, and the button stays off.
+  Type(tvDayOfMonth, L"L");
+  EXPECT_NE(std::wstring::npos, Dialog()->WarningsText.Text().find(L"（cron と同じ意味になる書き方はありません）"));
+  EXPECT_FALSE(IsWindowEnabled(Dialog()->RewriteButton.Handle()));
+  Press(VK_ESCAPE);
+  EXPECT_EQ(kTwoTasks, FileBytes());
+}
+
+TEST_F(MainTaskDialogTest, AnAtWordsButtonWritesEveryFieldItNeeds) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  Type(tvMinute, L"@weekly");
+  SendMessageW(Dialog()->RewriteButton.Handle(), BM_CLICK, 0, 0);
+  const std::vector<std::wstring> expected = {L"0", L"0", L"*", L"*", L"0"};
+  for (int field = tvMinute; field <= tvDayOfWeek; ++field) {
+    EXPECT_EQ(expected[field - tvMinute], Dialog()->Fields[field].Text()) << field;
+  }
+  Press(VK_ESCAPE);
+}
+
+// While it lives, the next question box is answered with button; its text
+// and its default button are kept.
+class TDefaultAndAnswer {
+ public:
+  explicit TDefaultAndAnswer(int button)
+      : FAnswer([this, button](HWND box) {
+          EnumChildWindows(box, &CollectStaticText, reinterpret_cast<LPARAM>(&FShownText));
+          for (const int id : {IDYES, IDNO, IDCANCEL}) {
+            const LONG style = GetWindowLongW(GetDlgItem(box, id), GWL_STYLE);
+            if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) FDefault = id;
+          }
+          PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        }) {}
+
+  bool Shown() const { return FAnswer.Answered(); }
+  const std::wstring& ShownText() const { return FShownText; }
+  int Default() const { return FDefault; }
+
+ private:
+  std::wstring FShownText;
+  int FDefault = 0;
+  wintest::TDialogAnswer FAnswer;
+};
+
+TEST_F(MainTaskDialogTest, OkAsksAboutShorthandAndEachAnswerDoesItsPart) {
+  std::string rewritten = kTwoTasks;
+  rewritten.replace(rewritten.find("<minute>30</minute>"), 19, "<minute>0,20,40</minute>");
+  std::string asTyped = kTwoTasks;
+  asTyped.replace(asTyped.find("<minute>30</minute>"), 19, "<minute>*/20</minute>");
+  const struct {
+    int button;
+    bool stays;
+    std::string file;
+  } answers[] = {
+      {IDYES, false, rewritten},
+      {IDNO, false, asTyped},
+      {IDCANCEL, true, kTwoTasks},
+  };
+  TMainForm& form = OpenTwoTasks();
+  for (const auto& answer : answers) {
+    wintest::WriteBytes(schedule, kTwoTasks);
+    form.OpenScheduleFile(schedule);
+    form.Grid.SetRow(2);
+    Choose(form.FileTaskEditItem);
+    Type(tvMinute, L"*/20");
+    const TDefaultAndAnswer question(answer.button);
+    Press(VK_RETURN);
+    ASSERT_TRUE(question.Shown()) << answer.button;
+    EXPECT_EQ(IDYES, question.Default());
+    EXPECT_NE(std::wstring::npos, question.ShownText().find(L"分「*/20」")) << question.ShownText();
+    EXPECT_NE(std::wstring::npos, question.ShownText().find(L"このままでは: 値なし（実行されません）"));
+    EXPECT_NE(std::wstring::npos, question.ShownText().find(L"cron では: 0分、20分、40分（「0,20,40」）"))
+        << question.ShownText();
+    EXPECT_EQ(answer.stays, Dialog() != nullptr) << answer.button;
+    EXPECT_EQ(answer.file, FileBytes()) << answer.button;
+    if (answer.stays) {
+      EXPECT_EQ(L"*/20", Dialog()->Fields[tvMinute].Text());
+      Press(VK_ESCAPE);
+    }
+  }
+  // A field that is no shorthand asks nothing.
+  Choose(form.FileTaskEditItem);
+  Type(tvMinute, L"45");
+  const TDefaultAndAnswer none(IDCANCEL);
+  Press(VK_RETURN);
+  EXPECT_FALSE(none.Shown());
+  EXPECT_EQ(nullptr, Dialog());
+}
+
 struct DialogDpiCase {
   int dpi;
 };

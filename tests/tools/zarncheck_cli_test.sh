@@ -13,7 +13,7 @@ exe=$(realpath "$1")
 shift
 runner=("$@")
 here=$(cd "$(dirname "$0")/zarncheck" && pwd)
-usage=$'usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE\n       zarncheck --explain FILE'
+usage=$'usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE\n       zarncheck --explain FILE\n       zarncheck --fix FILE'
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -62,7 +62,7 @@ while IFS=$'\t' read -r name status expect args; do
   fi
   if [ "$expect" = usage ]; then
     if [ -s out.txt ]; then fail "$name" "wrote to standard output"; fi
-    if [ "$(wc -l <err.txt)" != 3 ] || [ "$(sed -n 2,3p err.txt)" != "$usage" ] ||
+    if [ "$(wc -l <err.txt)" != 4 ] || [ "$(sed -n 2,4p err.txt)" != "$usage" ] ||
        [[ "$(head -n 1 err.txt)" != "zarncheck: "* ]]; then
       fail "$name" "standard error is not a problem and the usage lines:"
       cat err.txt
@@ -87,6 +87,30 @@ leftovers=$(find . -mindepth 1 ! -name '*.xml')
 ok=1
 [ -z "$leftovers" ] || fail "no-log-written" "found $leftovers"
 tally
+
+# --fix writes every rewrite into the file, byte for byte elsewhere, and
+# keeps the file as it was beside it; a second run finds nothing to do.
+mkdir fix && cp "$here/fix.xml" fix/ && cd fix || exit 1
+ok=1
+"${runner[@]}" "$exe" --fix fix.xml >out.raw 2>err.raw
+actual=$?
+[ "$actual" = 0 ] || fail "fix" "exit status $actual, expected 0"
+normalise <out.raw >out.txt
+normalise <err.raw >err.txt
+for stream in out err; do
+  diff -u "$here/fix.$stream" "$stream.txt" >diff.txt || { fail "fix" "standard $stream differs:"; cat diff.txt; }
+done
+cmp -s "$here/fix_fixed.xml" fix.xml || fail "fix" "the file is not fix_fixed.xml byte for byte"
+cmp -s "$here/fix.xml" fix.xml.bak || fail "fix" "fix.xml.bak is not the file as it was"
+tally
+ok=1
+"${runner[@]}" "$exe" --fix fix.xml >out.raw 2>/dev/null
+actual=$?
+[ "$actual" = 0 ] || fail "fix-again" "exit status $actual, expected 0"
+[ "$(normalise <out.raw)" = "fix.xml: nothing to rewrite" ] || fail "fix-again" "$(normalise <out.raw)"
+cmp -s "$here/fix_fixed.xml" fix.xml || fail "fix-again" "the file changed"
+tally
+cd .. || exit 1
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

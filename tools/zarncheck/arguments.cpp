@@ -62,6 +62,10 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string>
       options.explain = true;
       continue;
     }
+    if (argument == "--fix") {
+      options.fix = true;
+      continue;
+    }
     if (argument != "--from" && argument != "--next") return "unknown option " + argument;
     if (i + 1 == arguments.size()) return argument + " needs a value";
     const std::string& value = arguments[++i];
@@ -80,6 +84,9 @@ std::variant<Options, std::string> ParseArguments(const std::vector<std::string>
   }
   if (!haveFile) return "no FILE given";
   if (options.explain && (options.from || haveNext)) return "--explain takes no --from or --next";
+  if (options.fix && (options.explain || options.from || haveNext)) {
+    return "--fix takes no --explain, --from or --next";
+  }
   return options;
 }
 

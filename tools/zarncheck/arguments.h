@@ -12,7 +12,8 @@ namespace zarn::check {
 
 inline constexpr const char* kUsage =
     "usage: zarncheck [--from YYYY-MM-DDTHH:MM] [--next N] FILE\n"
-    "       zarncheck --explain FILE";
+    "       zarncheck --explain FILE\n"
+    "       zarncheck --fix FILE";
 // Enough for any look ahead, small enough that 10,000 tasks stay printable.
 inline constexpr std::size_t kMaxRuns = 1000;
 
@@ -20,6 +21,7 @@ struct Options {
   std::optional<CalendarMinute> from;  // none: now
   std::size_t next = 1;
   bool explain = false;  // the schedule of each task in words instead of its runs
+  bool fix = false;      // every rewrite of cron's shorthand written into the file
   std::string file;  // as given on the command line
 };
 

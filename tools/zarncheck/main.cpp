@@ -1,6 +1,7 @@
 // zarncheck: reads a schedule file as the scheduler does and tells when each
 // task runs next, or why it never will; or, with --explain, each task's
-// schedule in words. Where the file was read by guess is warned first.
+// schedule in words; or, with --fix, writes cron's shorthand in the file's
+// own syntax. Where the file was read by guess is warned first.
 #include <exception>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tools/zarncheck/quiet_system.h"
 #include "tools/zarncheck/schedule_check.h"
 #include "tools/zarncheck/schedule_explain.h"
+#include "tools/zarncheck/schedule_fix.h"
 
 namespace zarn::check {
 namespace {
@@ -53,6 +55,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
                 (rootFound ? " holds no task\n" : " holds no zarntab element\n"));
     return esUnreadable;
   }
+  if (options.fix) return FixTasks(manager, console);
   if (options.explain) return ExplainTasks(manager.Tasks(), *system, console);
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
   LocalZone zone(*system);

@@ -9,14 +9,12 @@ namespace zarn::check {
 
 // The system as the checker sees it: files are read like the scheduler reads
 // them, but the reading's log lines go nowhere, no directory is made, nothing
-// is launched and no timer ever fires.
+// is launched and no timer ever fires. Only --fix writes, the schedule file
+// as a save replaces it.
 class QuietSystem : public ISystem {
  public:
   void ForceDirectories(const std::string&) override {}
   void AppendToFile(const std::string&, const std::string&) override {}
-  // The checker only reads schedules.
-  void ReplaceFileContents(const std::string& path, const std::string&,
-                           const std::string&) override;
   // Never called: the checker runs no task. Reports "file not found" rather
   // than launching anything.
   std::int32_t ShellRun(const std::string&, const std::string&, const std::string&, int) override {

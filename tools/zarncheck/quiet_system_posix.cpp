@@ -1,9 +1,15 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
+#include "engine/errors.h"
 #include "native/cp932.h"
 #include "native/local_offset.h"
 #include "tools/zarncheck/quiet_system.h"
@@ -14,6 +20,26 @@ namespace {
 // Engine texts, paths included, are Shift_JIS; the file system's names are
 // UTF-8.
 std::string SystemPath(const std::string& path) { return Cp932ToUtf8(path); }
+
+[[noreturn]] void RaiseErrno(const std::string& path) {
+  throw EInOutError(path + ": " + std::strerror(errno));
+}
+
+// Writes bytes into a new file at path, flushed to the disk.
+void WriteFlushed(const std::string& path, const std::string& bytes, mode_t mode) {
+  const int file = open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+  if (file < 0) RaiseErrno(path);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = write(file, bytes.data() + written, bytes.size() - written);
+    if (count < 0) {
+      close(file);
+      RaiseErrno(path);
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (fsync(file) != 0 || close(file) != 0) RaiseErrno(path);
+}
 
 class PosixQuietSystem : public QuietSystem {
  public:
@@ -39,6 +65,22 @@ class PosixQuietSystem : public QuietSystem {
     std::ifstream file(SystemPath(path), std::ios::binary);
     if (!file) return {};
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  // The new bytes and the backup are written beside the file first; the
+  // rename that swaps the new ones in is the one step.
+  void ReplaceFileContents(const std::string& path, const std::string& bytes,
+                           const std::string& backupPath) override {
+    struct stat info {};
+    if (stat(SystemPath(path).c_str(), &info) != 0) RaiseErrno(path);
+    const std::string fresh = path + ".zarn-new";
+    WriteFlushed(backupPath, LoadFile(path), info.st_mode & 07777);
+    WriteFlushed(fresh, bytes, info.st_mode & 07777);
+    if (rename(SystemPath(fresh).c_str(), SystemPath(path).c_str()) != 0) {
+      const int error = errno;
+      unlink(SystemPath(fresh).c_str());
+      errno = error;
+      RaiseErrno(path);
+    }
   }
   // Only the unused log directory is built from it.
   std::string AppDir() override { return ""; }

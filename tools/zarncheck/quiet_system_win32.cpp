@@ -17,6 +17,10 @@ class Win32QuietSystem : public QuietSystem {
     return win32_.FileModifiedTime(path);
   }
   std::string LoadFile(const std::string& path) override { return win32_.LoadFile(path); }
+  void ReplaceFileContents(const std::string& path, const std::string& bytes,
+                           const std::string& backupPath) override {
+    win32_.ReplaceFileContents(path, bytes, backupPath);
+  }
   std::string AppDir() override { return win32_.AppDir(); }
   std::string WideToAnsi(std::u16string_view text) override { return win32_.WideToAnsi(text); }
   std::u16string AnsiToWide(std::string_view text) override { return win32_.AnsiToWide(text); }

@@ -33,6 +33,24 @@ std::string ClockNote(const ScheduleSlots& slots, const CalendarMinute& run, boo
   return "\t(due while the clock skips " + ClockText(change.at) + "-" + ClockText(after - 1) + ")";
 }
 
+// A field's warning, with what cron means by it when it is cron's shorthand.
+std::string WithRewrite(std::string warning, const std::vector<FieldRewrite>& rewrites,
+                        ScheduleField field) {
+  if (const FieldRewrite* rewrite = RewriteOf(rewrites, field)) warning += DescribeRewrite(*rewrite);
+  return warning;
+}
+
+std::string NeverDueText(const std::vector<NeverReason>& reasons,
+                         const std::vector<FieldRewrite>& rewrites) {
+  std::string text;
+  for (const NeverReason& reason : reasons) {
+    if (!text.empty()) text += "; ";
+    const auto* empty = std::get_if<EmptyField>(&reason);
+    text += empty ? WithRewrite(DescribeReason(reason), rewrites, empty->field) : DescribeReason(reason);
+  }
+  return text;
+}
+
 }  // namespace
 
 ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& from,
@@ -40,9 +58,11 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
   ExitStatus status = esAllCanRun;
   for (const auto& task : tasks) {
     const std::vector<NeverReason> reasons = NeverDueReasons(*task);
+    const std::vector<FieldRewrite> rewrites = ShorthandFields(*task);
     if (!reasons.empty() && task->Enabled()) {
       console.Out(task->Name() + "\tnever\n");
-      console.Err("warning: " + task->Name() + ": never due: " + DescribeReasons(reasons) + "\n");
+      console.Err("warning: " + task->Name() + ": never due: " + NeverDueText(reasons, rewrites) +
+                  "\n");
       status = esSomeNeverDue;
       continue;
     }
@@ -63,7 +83,8 @@ ExitStatus CheckTasks(const TZarnManage::TaskList& tasks, const CalendarMinute& 
                   ClockNote(slots, run, again, zone) + "\n");
     }
     for (const MisreadField& misread : MisreadFields(*task)) {
-      console.Err("warning: " + task->Name() + ": " + DescribeMisread(misread) + "\n");
+      console.Err("warning: " + task->Name() + ": " +
+                  WithRewrite(DescribeMisread(misread), rewrites, misread.field) + "\n");
     }
     for (const std::string& misread : MisreadValues(task->Texts())) {
       console.Err("warning: " + task->Name() + ": " + misread + "\n");

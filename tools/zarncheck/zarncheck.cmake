@@ -19,7 +19,8 @@ add_executable(zarncheck
   tools/zarncheck/quiet_system.cpp
   tools/zarncheck/quiet_system_${zarncheck_platform}.cpp
   tools/zarncheck/schedule_check.cpp
-  tools/zarncheck/schedule_explain.cpp)
+  tools/zarncheck/schedule_explain.cpp
+  tools/zarncheck/schedule_fix.cpp)
 target_compile_options(zarncheck PRIVATE ${ZARN_WARNINGS})
 target_link_libraries(zarncheck PRIVATE ${zarncheck_system})
 
