@@ -168,15 +168,16 @@ using Texts = testing::EncodedScheduleTexts;
 class ScheduleEncodingTest : public ScheduleReadingTest,
                             public ::testing::WithParamInterface<EncodedSchedule> {};
 
-TEST_P(ScheduleEncodingTest, JapaneseTextsComeOutInShiftJis) {
+// The texts in full whatever the encoding; the log's line in Shift_JIS as ever.
+TEST_P(ScheduleEncodingTest, JapaneseTextsComeOutInFull) {
   Read(GetParam().bytes);
 
   ASSERT_EQ(1u, manager.Tasks().size());
   const TCronTask& task = Task(0);
-  EXPECT_EQ(Utf8ToCp932(Texts::kName), task.Name());
-  EXPECT_EQ(Utf8ToCp932(Texts::kCommand), task.Command());
-  EXPECT_EQ(Utf8ToCp932(Texts::kParameter), task.Parameter());
-  EXPECT_EQ(Utf8ToCp932(Texts::kDefaultDir), task.DefaultDir());
+  EXPECT_EQ(Texts::kName, task.Name());
+  EXPECT_EQ(Texts::kCommand, task.Command());
+  EXPECT_EQ(Texts::kParameter, task.Parameter());
+  EXPECT_EQ(Texts::kDefaultDir, task.DefaultDir());
   EXPECT_EQ("0", task.Minute());
   EXPECT_EQ(GetParam().managerEncoding, manager.Encoding());
   EXPECT_EQ(Utf8ToCp932(Texts::kLoadedLine), LogIn(kDefaultLogDir).at(2));
@@ -200,7 +201,8 @@ TEST_P(ScheduleEncodingNameTest, OnlyKnownNamesConvertWhateverTheirCase) {
   Read("<?xml version='1.0' encoding='" + std::string(GetParam().declared) +
        "'?><zarntab><task><command>" + command + "</command></task></zarntab>");
   ASSERT_EQ(1u, manager.Tasks().size());
-  EXPECT_EQ(GetParam().converts ? Utf8ToCp932(command) : command, Task(0).Command());
+  // Unconverted, the bytes are read as the ANSI code page's.
+  EXPECT_EQ(GetParam().converts ? command : Cp932ToUtf8(command), Task(0).Command());
   EXPECT_EQ(GetParam().declared, manager.Encoding());
 }
 
@@ -218,8 +220,8 @@ TEST_F(ScheduleReadingTest, NumericReferencesGiveTheirCharactersInAUtf8File) {
        "<task name='&#12354;&#x3044;'><command>&#x30C4;&#12540;&#x30EB;.exe</command></task>"
        "</zarntab>");
   ASSERT_EQ(1u, manager.Tasks().size());
-  EXPECT_EQ(Utf8ToCp932("あい"), Task(0).Name());
-  EXPECT_EQ(Utf8ToCp932("ツール.exe"), Task(0).Command());
+  EXPECT_EQ("あい", Task(0).Name());
+  EXPECT_EQ("ツール.exe", Task(0).Command());
 }
 
 TEST_F(ScheduleReadingTest, InstructionThatLooksLikeADeclarationReplacesTheEncoding) {
@@ -227,7 +229,7 @@ TEST_F(ScheduleReadingTest, InstructionThatLooksLikeADeclarationReplacesTheEncod
        "<zarntab><task><command>ツール</command></task></zarntab>");
   EXPECT_EQ("", manager.Encoding());
   ASSERT_EQ(1u, manager.Tasks().size());
-  EXPECT_EQ("ツール", Task(0).Command()) << "taken unconverted";
+  EXPECT_EQ(Cp932ToUtf8("ツール"), Task(0).Command()) << "taken as the ANSI code page's bytes";
 }
 
 TEST_F(ScheduleReadingTest, NamesAreCaseSensitive) {
