@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "engine/task_text.h"
 #include "platform/ansi_text.h"
 #include "tools/zarncheck/console.h"
 
@@ -23,15 +24,16 @@ class Win32Console : public Console {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
-      const std::wstring wide = AnsiToWide(lines);
+      const std::u16string wide = TaskTextToWide(lines);
       DWORD written = 0;
-      WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+      WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(wide.data()), static_cast<DWORD>(wide.size()), &written, nullptr);
       return;
     }
+    // A UTF-8 console (code page 65001) gets every character in full.
     const UINT consoleCodePage = GetConsoleOutputCP();
-    std::string bytes = consoleCodePage != 0 && consoleCodePage != GetACP()
-                            ? WideToCodePage(AnsiToWide(lines), consoleCodePage)
-                            : lines;
+    const std::u16string wide = TaskTextToWide(lines);
+    std::string bytes = WideToCodePage(std::wstring(wide.begin(), wide.end()),
+                                       consoleCodePage != 0 ? consoleCodePage : GetACP());
     std::string crlf;
     crlf.reserve(bytes.size() + bytes.size() / 16);
     for (char c : bytes) {
@@ -49,5 +51,10 @@ std::unique_ptr<Console> CreateConsole() { return std::make_unique<Win32Console>
 
 // The C runtime already hands main its arguments in the ANSI code page.
 std::string ArgumentToAnsi(const char* argument) { return argument; }
+
+std::string AnsiToConsole(std::string_view text) {
+  const std::wstring wide = AnsiToWide(text);
+  return TaskTextFromWide(std::u16string(wide.begin(), wide.end()));
+}
 
 }  // namespace zarn::check

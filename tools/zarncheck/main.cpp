@@ -19,7 +19,7 @@ namespace {
 int Run(const std::vector<std::string>& arguments, Console& console) {
   const auto parsed = ParseArguments(arguments);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    console.Err("zarncheck: " + *problem + "\n" + kUsage + "\n");
+    console.Err("zarncheck: " + AnsiToConsole(*problem) + "\n" + kUsage + "\n");
     return esUnreadable;
   }
   const Options& options = std::get<Options>(parsed);
@@ -29,11 +29,11 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   try {
     manager.SetFileName(options.file);
   } catch (const Exception& error) {
-    console.Err(std::string(error.what()) + "\n");
+    console.Err(AnsiToConsole(error.what()) + "\n");
     return esUnreadable;
   }
-  if (manager.Tasks().empty()) console.Err("warning: " + options.file + " holds no task\n");
-  if (options.explain) return ExplainTasks(manager.Tasks(), *system, console);
+  if (manager.Tasks().empty()) console.Err("warning: " + AnsiToConsole(options.file) + " holds no task\n");
+  if (options.explain) return ExplainTasks(manager.Tasks(), console);
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
   LocalZone zone(*system);
   return CheckTasks(manager.Tasks(), from, options.next, zone, console);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     console->Flush();
     return status;
   } catch (const std::exception& error) {
-    if (console) console->Err(std::string("zarncheck: ") + error.what() + "\n");
+    if (console) console->Err("zarncheck: " + AnsiToConsole(error.what()) + "\n");
   } catch (...) {
     if (console) console->Err("zarncheck: unexpected failure\n");
   }
