@@ -93,7 +93,7 @@ void TTaskDialog::FormCreate() {
     const std::string& text = FInitialTexts.*info.member;
     switch (info.control) {
       case TValueControl::vcTextBox:
-        Fields[info.value].SetText(AnsiToWide(text));
+        Fields[info.value].SetText(WideOfTaskText(text));
         break;
       case TValueControl::vcChoice:
         Choices[info.value].SetItemIndex(static_cast<int>(ChoiceOf(info, text)));
@@ -136,7 +136,7 @@ TTaskTexts TTaskDialog::TypedTexts() const {
   TTaskTexts texts = FInitialTexts;
   for (const TaskValueInfo& info : kTaskValueInfo) {
     std::string& text = texts.*info.member;
-    if (info.control == TValueControl::vcTextBox) text = WideToAnsi(Fields[info.value].Text());
+    if (info.control == TValueControl::vcTextBox) text = TaskTextOfWide(Fields[info.value].Text());
     if (info.control != TValueControl::vcChoice) continue;
     // The file's own spelling stays unless another choice was made.
     const int chosen = Choices[info.value].ItemIndex();
