@@ -232,6 +232,53 @@ TEST_F(ScheduleReadingTest, InstructionThatLooksLikeADeclarationReplacesTheEncod
   EXPECT_EQ(Cp932ToUtf8("ツール"), Task(0).Command()) << "taken as the ANSI code page's bytes";
 }
 
+// Characters outside code page 932 in each of a task's texts: read in full,
+// launched in full, and logged in the code page with their code points.
+struct FullTextCase {
+  const char* label;
+  const char* text;    // as the UTF-8 file holds it
+  const char* logged;  // the log's form, in UTF-8 for the reader of the test
+};
+
+std::ostream& operator<<(std::ostream& out, const FullTextCase& c) { return out << c.label; }
+
+class FullTextReading : public ScheduleReadingTest, public ::testing::WithParamInterface<FullTextCase> {};
+
+TEST_P(FullTextReading, EachTextIsReadLaunchedAndLoggedInFull) {
+  const std::string text = GetParam().text;
+  const std::string logged = Utf8ToCp932(GetParam().logged);
+  Read("<?xml version='1.0' encoding='UTF-8'?><zarntab><task name='N" + text + "'><command>C:\\" + text +
+       "\\run.bat</command><parameter>/p " + text + "</parameter><defaultdir>D:\\" + text +
+       "</defaultdir></task></zarntab>");
+  ASSERT_EQ(1u, manager.Tasks().size());
+  TCronTask& task = *manager.Tasks()[0];
+  EXPECT_EQ("N" + text, task.Name());
+  EXPECT_EQ("C:\\" + text + "\\run.bat", task.Command());
+  EXPECT_EQ("/p " + text, task.Parameter());
+  EXPECT_EQ("D:\\" + text, task.DefaultDir());
+  EXPECT_EQ("task:N" + logged + " loaded. command:C:\\" + logged + "\\run.bat parameter:/p " + logged +
+                " defaultdir:D:\\" + logged + " minute:* hour:* dayofmonth:* month:* dayofweek:*",
+            LogIn(kDefaultLogDir).at(2));
+
+  system.files.clear();
+  task.Execute();
+  ASSERT_EQ(1u, system.launches.size());
+  EXPECT_EQ("C:\\" + text + "\\run.bat", system.launches[0].file);
+  EXPECT_EQ("/p " + text, system.launches[0].parameters);
+  EXPECT_EQ("D:\\" + text, system.launches[0].directory);
+  EXPECT_EQ("N" + logged + "\tOK, executed. return code #42.", LogIn(kDefaultLogDir).at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, FullTextReading,
+    ::testing::Values(FullTextCase{"Latin", "Música données", "M<U+00FA>sica donn<U+00E9>es"},
+                      FullTextCase{"German", "Grüße", "Gr<U+00FC><U+00DF>e"},
+                      FullTextCase{"SimplifiedChinese", "这", "<U+8FD9>"},
+                      FullTextCase{"OutsideTheBmp", "𠮷野家", "<U+20BB7>野家"},
+                      FullTextCase{"Emoji", "🎉", "<U+1F389>"},
+                      FullTextCase{"InTheCodePage", "日次バックアップ", "日次バックアップ"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(ScheduleReadingTest, NamesAreCaseSensitive) {
   Read("<zarntab><Task><command>a</command></Task>"
        "<task><COMMAND>b</COMMAND><command>c</command></task></zarntab>");
