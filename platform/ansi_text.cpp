@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/format.h"
+#include "engine/task_text.h"
 
 namespace zarn {
 
@@ -90,6 +91,15 @@ std::string SystemErrorText(std::uint32_t code) {
   LocalFree(buffer);
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
   return text;
+}
+
+std::wstring WideOfTaskText(std::string_view text) {
+  const std::u16string wide = TaskTextToWide(text);
+  return {wide.begin(), wide.end()};
+}
+
+std::string TaskTextOfWide(std::wstring_view text) {
+  return TaskTextFromWide(std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace zarn

@@ -21,6 +21,11 @@ std::optional<std::size_t> FirstCharNotInAnsi(std::wstring_view text);
 std::wstring CodePageToWide(std::string_view text, std::uint32_t codePage);
 std::wstring AnsiToWide(std::string_view text);
 
+// A task's text (UTF-8, in full; engine/task_text.h) as the window's and the
+// shell's UTF-16, and back: the window's and the launch's one conversion.
+std::wstring WideOfTaskText(std::string_view text);
+std::string TaskTextOfWide(std::wstring_view text);
+
 // UTF-16 to the given code page, with the system's best-fit mapping.
 std::string WideToCodePage(std::wstring_view text, std::uint32_t codePage);
 

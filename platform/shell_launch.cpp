@@ -38,10 +38,9 @@ TShellLaunch ShellLaunchWide(const std::wstring& file, const std::wstring& param
 TShellLaunch ShellLaunch(const std::string& file, const std::string& parameters,
                          const std::string& directory, int showCommand) {
   if (const auto& hook = ShellRunHook()) return {hook(file, parameters, directory, showCommand), {}};
-  // The one place a launch's texts turn from the engine's ANSI bytes into the
-  // shell's UTF-16, with the conversion ShellExecuteA makes itself: texts that
-  // come as UTF-16 go straight to ShellLaunchWide.
-  return ShellLaunchWide(AnsiToWide(file), AnsiToWide(parameters), AnsiToWide(directory),
+  // The one place a launch's texts turn from a task's texts (UTF-8, in full)
+  // into the shell's UTF-16.
+  return ShellLaunchWide(WideOfTaskText(file), WideOfTaskText(parameters), WideOfTaskText(directory),
                          showCommand);
 }
 

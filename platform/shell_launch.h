@@ -17,7 +17,8 @@ struct TShellLaunch {
 };
 
 // Opens file as ShellRun does, owned by the application window, with the
-// default verb of its type, and keeps the process the shell started. While
+// default verb of its type, and keeps the process the shell started. The
+// texts are a task's (UTF-8, see engine/task_text.h), launched in full. While
 // ShellRunHook is set, the hook takes the launch and no process is given.
 TShellLaunch ShellLaunch(const std::string& file, const std::string& parameters,
                          const std::string& directory, int showCommand);

@@ -8,6 +8,7 @@
 #include "platform/file_replace.h"
 #include "platform/local_clock.h"
 #include "platform/run_watcher.h"
+#include "platform/shell_launch.h"
 #include "platform/win32_files.h"
 #include "platform/win32_timer.h"
 
@@ -25,7 +26,8 @@ std::string Win32System::DateTimeText(TDateTime value) { return DefaultDateTimeT
 
 std::int32_t Win32System::ShellRun(const std::string& file, const std::string& parameters,
                                    const std::string& directory, int showCommand) {
-  return zarn::ShellRun(file, parameters, directory, showCommand);
+  // A task's texts, in full: the launch the run watcher makes too.
+  return ShellLaunch(file, parameters, directory, showCommand).resultCode;
 }
 
 bool Win32System::FileExists(const std::string& path) { return zarn::FileExists(path); }

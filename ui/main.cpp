@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/reading_notes.h"
 #include "engine/scheduler/cron_task.h"
+#include "engine/task_text.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
@@ -178,7 +179,7 @@ void TMainForm::WMTasksUpdated() {
   View->FillGrid();
   if (const TCronTask* task = FManager->GetLastTask()) {
     StatusBar.SetPanelText(0, Format("%s: %s executed.", FSystem.DateTimeText(task->LastRun()).c_str(),
-                                     task->Name().c_str()));
+                                     TaskTextToAnsi(FSystem, task->Name()).c_str()));
   } else {
     StatusBar.SetPanelText(0, Format("%s: %s", NowText().c_str(), "checked"));
   }

@@ -4,6 +4,7 @@
 #include "engine/errors.h"
 #include "engine/format.h"
 #include "engine/scheduler/cron_task.h"
+#include "engine/task_text.h"
 #include "engine/task_values.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/question_box.h"
@@ -35,7 +36,7 @@ std::size_t TMainForm::CurrentIndex(const TTaskChoice& choice) const {
     throw Exception(Format(WideToAnsi(L"設定ファイルが読み直され、ﾀｽｸ[%s]は見つかりませんでした。"
                                       L"ﾀｽｸを選び直してください。")
                                .c_str(),
-                           choice.texts.name.c_str()));
+                           TaskTextToAnsi(FManager->System(), choice.texts.name).c_str()));
   }
   return choice.index;
 }
@@ -57,7 +58,8 @@ void TMainForm::ActionTaskDeleteExecute() {
   const TCronTask* task = View->GetSelectedTask();
   if (!task) return;
   const TTaskChoice choice = ChoiceOf(*task);
-  const std::string question = Format(WideToAnsi(L"ﾀｽｸ[%s]を削除しますか？").c_str(), choice.texts.name.c_str());
+  const std::string question = Format(WideToAnsi(L"ﾀｽｸ[%s]を削除しますか？").c_str(),
+                                      TaskTextToAnsi(FManager->System(), choice.texts.name).c_str());
   if (!AskYesNo(Handle(), question)) return;
   // The box's message loop may have closed the window.
   if (!FManager) return;

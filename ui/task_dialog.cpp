@@ -96,7 +96,7 @@ void TTaskDialog::FormCreate() {
     const std::string& text = FInitialTexts.*info.member;
     switch (info.control) {
       case TValueControl::vcTextBox:
-        Fields[info.value].SetText(AnsiToWide(text));
+        Fields[info.value].SetText(WideOfTaskText(text));
         break;
       case TValueControl::vcChoice:
         Choices[info.value].SetItemIndex(static_cast<int>(ChoiceOf(info, text)));
@@ -143,7 +143,7 @@ TTaskTexts TTaskDialog::TypedTexts() const {
   TTaskTexts texts = FInitialTexts;
   for (const TaskValueInfo& info : kTaskValueInfo) {
     std::string& text = texts.*info.member;
-    if (info.control == TValueControl::vcTextBox) text = WideToAnsi(Fields[info.value].Text());
+    if (info.control == TValueControl::vcTextBox) text = TaskTextOfWide(Fields[info.value].Text());
     // As with a choice, the file's spelling stays while the box says the same.
     if (info.control == TValueControl::vcCheckBox && CheckBoxes[info.value].Checked() != SwitchedOn(info, text)) {
       // Assigned as a string: GCC 12 takes a literal's assignment here for an overlap.

@@ -10,6 +10,7 @@
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/task_diagnosis.h"
 #include "engine/scheduler/zarn_manage.h"
+#include "engine/task_text.h"
 #include "platform/ansi_text.h"
 #include "ui/framework/form.h"
 
@@ -160,21 +161,21 @@ void TTaskListView::FillGrid() {
   for (int row = 1; row < FGrid.RowCount(); ++row) {
     const TCronTask* task = TaskOfRow(row);
     if (!task) continue;
-    FGrid.SetCells(tcName, row, task->Name());
+    FGrid.SetCells(tcName, row, TaskTextToAnsi(system, task->Name()));
     FGrid.SetCells(tcRunCounts, row,
                    Format("%s:%s/%s", GroupedNumber(task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount() - task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount(), separator).c_str()));
     TRowCache& texts = FRowCaches[task];
     if (task->LastRun() > 0) FGrid.SetCells(tcLastRun, row, LastRunText(*task, texts));
-    FGrid.SetCells(tcMinute, row, task->Minute());
-    FGrid.SetCells(tcHour, row, task->Hour());
-    FGrid.SetCells(tcDayOfMonth, row, task->DayOfMonth());
-    FGrid.SetCells(tcDayOfWeek, row, task->DayOfWeek());
-    FGrid.SetCells(tcMonth, row, task->Month());
-    FGrid.SetCells(tcCommand, row, task->Command());
-    FGrid.SetCells(tcParameter, row, task->Parameter());
-    FGrid.SetCells(tcDefaultDir, row, task->DefaultDir());
+    FGrid.SetCells(tcMinute, row, TaskTextToAnsi(system, task->Minute()));
+    FGrid.SetCells(tcHour, row, TaskTextToAnsi(system, task->Hour()));
+    FGrid.SetCells(tcDayOfMonth, row, TaskTextToAnsi(system, task->DayOfMonth()));
+    FGrid.SetCells(tcDayOfWeek, row, TaskTextToAnsi(system, task->DayOfWeek()));
+    FGrid.SetCells(tcMonth, row, TaskTextToAnsi(system, task->Month()));
+    FGrid.SetCells(tcCommand, row, TaskTextToAnsi(system, task->Command()));
+    FGrid.SetCells(tcParameter, row, TaskTextToAnsi(system, task->Parameter()));
+    FGrid.SetCells(tcDefaultDir, row, TaskTextToAnsi(system, task->DefaultDir()));
     if (!task->Enabled()) {
       FGrid.SetCells(tcNextRun, row, FOffText);
       continue;

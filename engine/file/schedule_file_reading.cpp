@@ -13,6 +13,7 @@
 #include "engine/scheduler/launch_show.h"
 #include "engine/scheduler/task_diagnosis.h"
 #include "engine/scheduler/zarn_manage.h"
+#include "engine/task_text.h"
 #include "engine/task_values.h"
 
 namespace zarn {
@@ -111,13 +112,14 @@ void ScheduleReading::HandlePart(const TPartMeaning& meaning, const ScheduleLayo
       break;
   }
   if (Debugging() && (kind == pkText || kind == pkCData)) {
-    FManager.Logger("element->content " + FParser.Name() + "->" + FParser.Content());
+    FManager.Logger("element->content " + FParser.Name() + "->" + TaskTextForLog(FManager.System(), FParser.Content()));
   }
 }
 
 void ScheduleReading::OnRoot(const ScheduleLayoutScan& structure) {
   FFormatVersion = structure.FormatVersion();
-  FManager.SetLogDir(FParser.Attribute(kLogDirAttribute));
+  // The log folder is a path of the ANSI calls, as it always was.
+  FManager.SetLogDir(TaskTextToAnsi(FManager.System(), FParser.Attribute(kLogDirAttribute)));
   FManager.Logger("zarntab element found. ver." + FFormatVersion + " LogDir=" + FManager.LogDir());
 }
 
@@ -138,16 +140,20 @@ void ScheduleReading::OnTaskEnd() {
   TCronTask& task = *FTasks.back();
   task.SetTexts(FPending);
   if (Debugging()) task.DumpSlots();
-  std::string line = "task:" + task.Name() + " loaded.";
+  ISystem& system = FManager.System();
+  const std::string name = TaskTextForLog(system, task.Name());
+  std::string line = "task:" + name + " loaded.";
   for (const TaskValueInfo& info : kTaskValueInfo) {
-    if (info.inLoadLine) line += std::string(" ") + info.element + ":" + FPending.*info.member;
+    if (info.inLoadLine) line += std::string(" ") + info.element + ":" + TaskTextForLog(system, FPending.*info.member);
   }
   FManager.Logger(line);
   for (const MisreadField& misread : MisreadFields(task)) {
-    FManager.Logger("task:" + task.Name() + " " + DescribeMisread(misread));
+    FManager.Logger("task:" + name + " " + TaskTextForLog(system, DescribeMisread(misread)));
   }
-  for (const std::string& misread : MisreadValues(FPending)) FManager.Logger("task:" + task.Name() + " " + misread);
-  if (!task.Enabled()) FManager.Logger(task.Name() + "\tis off.");
+  for (const std::string& misread : MisreadValues(FPending)) {
+    FManager.Logger("task:" + name + " " + TaskTextForLog(system, misread));
+  }
+  if (!task.Enabled()) FManager.Logger(name + "\tis off.");
 }
 
 void TZarnManage::ParseFile(const std::string& path) { ReadSchedule(path, nullptr); }

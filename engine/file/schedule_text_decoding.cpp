@@ -2,6 +2,7 @@
 
 #include "engine/file/jconvert.h"
 #include "engine/file/utf8_decoder.h"
+#include "engine/task_text.h"
 #include "engine/text_utils.h"
 
 namespace zarn {
@@ -10,6 +11,39 @@ namespace {
 bool IsAscii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether the bytes are well-formed UTF-8: then the lenient decoding gives
+// back exactly these characters, and the bytes are the task text as they are.
+bool IsWellFormedUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    const unsigned char lead = *p++;
+    if (lead < 0x80) continue;
+    int following = 0;
+    std::uint32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      following = 1;
+      lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      following = 2;
+      lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      following = 3;
+      lowest = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < following) return false;
+    std::uint32_t value = lead & (0x3F >> following);
+    for (int i = 0; i < following; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;
+      value = (value << 6) | (*p & 0x3F);
+    }
+    if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
   }
   return true;
 }
@@ -28,17 +62,17 @@ std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
                                std::string_view source) {
   switch (encoding) {
     case seUtf8:
-      // Every ANSI code page keeps ASCII as it is; most schedule text is ASCII.
-      if (IsAscii(source)) return std::string(source);
-      return system.WideToAnsi(Utf8ToUtf16(source));
+      if (IsWellFormedUtf8(source)) return std::string(source);
+      return TaskTextFromWide(Utf8ToUtf16(source));
     case seIso2022Jp:
-      return Iso2022JpToShiftJis(source);
+      // Its escapes are ASCII bytes: it is no text to pass through as it is.
+      return TaskTextFromAnsi(system, Iso2022JpToShiftJis(source));
     case seEucJp:
-      return EucJpToShiftJis(source);
+      return TaskTextFromAnsi(system, EucJpToShiftJis(source));
     case seAnsi:
       break;
   }
-  return std::string(source);
+  return TaskTextFromAnsi(system, source);
 }
 
 std::optional<std::size_t> FirstInvalidScheduleText(TScheduleEncoding encoding,
@@ -69,11 +103,11 @@ std::string TZarntabParser::DecodeText(std::string_view source) {
   }
   // Most schedule text is ASCII, which UTF-8 and EUC-JP keep as it is.
   if ((FEncoding == seUtf8 || FEncoding == seEucJp) && IsAscii(source)) return std::string(source);
-  if (FEncoding != seAnsi) {
-    if (const auto invalid = FirstInvalidScheduleText(FEncoding, source)) {
-      Note(rnInvalidBytes, OffsetOf(source) + *invalid, FEncodingName);
-    }
-  }
+  if (FEncoding == seAnsi) return DecodeScheduleText(System(), FEncoding, source);
+  const auto invalid = FirstInvalidScheduleText(FEncoding, source);
+  // Well-formed UTF-8 is the task text as it is: one scan, not two.
+  if (!invalid && FEncoding == seUtf8) return std::string(source);
+  if (invalid) Note(rnInvalidBytes, OffsetOf(source) + *invalid, FEncodingName);
   return DecodeScheduleText(System(), FEncoding, source);
 }
 

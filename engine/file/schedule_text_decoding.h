@@ -17,7 +17,9 @@ namespace zarn {
 enum TScheduleEncoding : std::uint8_t { seAnsi, seUtf8, seIso2022Jp, seEucJp };
 TScheduleEncoding ScheduleEncodingOf(std::string_view declaredName);
 
-// Text of a schedule file in that encoding, in the ANSI code page.
+// Text of a schedule file in that encoding as a task text (UTF-8, see
+// engine/task_text.h). Shift_JIS from the Japanese encodings, like the ANSI
+// code page's bytes, goes through the system's conversion of that code page.
 std::string DecodeScheduleText(ISystem& system, TScheduleEncoding encoding,
                                std::string_view source);
 
@@ -27,7 +29,7 @@ std::optional<std::size_t> FirstInvalidScheduleText(TScheduleEncoding encoding,
                                                     std::string_view source);
 
 // The schedule file's parser: converts every piece of text from the encoding
-// the document declares into the ANSI code page, and notes bytes that are no
+// the document declares into a task text, and notes bytes that are no
 // character in it.
 class TZarntabParser : public TXmlParser {
  public:

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/file/jconvert.h"
+#include "engine/task_text.h"
 #include "engine/text_utils.h"
 
 namespace zarn {
@@ -587,9 +588,8 @@ void TXmlParser::AppendDecoded(std::string& out, std::string_view source) {
   if (!source.empty()) out += DecodeText(source);
 }
 
-// A referenced character in the program's encoding: ASCII as its byte, the
-// rest through the system's conversion. Numbers that name no character give
-// the replacement character.
+// A referenced character as a task text (UTF-8). Numbers that name no
+// character give the replacement character.
 std::string TXmlParser::CharacterText(std::uint32_t codePoint) {
   if (codePoint < 0x80) return std::string(1, static_cast<char>(codePoint));
   if (codePoint > kLastCodePoint || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
@@ -597,12 +597,12 @@ std::string TXmlParser::CharacterText(std::uint32_t codePoint) {
   }
   if (codePoint <= 0xFFFF) {
     const char16_t unit = static_cast<char16_t>(codePoint);
-    return FSystem.WideToAnsi(std::u16string_view(&unit, 1));
+    return TaskTextFromWide(std::u16string_view(&unit, 1));
   }
   const std::uint32_t offset = codePoint - 0x10000;
   const char16_t pair[2] = {static_cast<char16_t>(0xD800 + (offset >> 10)),
                             static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
-  return FSystem.WideToAnsi(std::u16string_view(pair, 2));
+  return TaskTextFromWide(std::u16string_view(pair, 2));
 }
 
 }  // namespace zarn

@@ -1,7 +1,7 @@
 #include "engine/saving/schedule_text_encoding.h"
 
 #include "engine/file/jconvert.h"
-#include "engine/saving/utf8_encoder.h"
+#include "engine/task_text.h"
 
 namespace zarn {
 namespace {
@@ -15,15 +15,15 @@ bool ReadsBack(ISystem& system, TScheduleEncoding encoding, std::string_view tex
 std::string EncodeScheduleText(ISystem& system, TScheduleEncoding encoding, std::string_view text) {
   switch (encoding) {
     case seUtf8:
-      return Utf16ToUtf8(system.AnsiToWide(text));
+      return std::string(text);
     case seIso2022Jp:
-      return ShiftJisToIso2022Jp(text);
+      return ShiftJisToIso2022Jp(TaskTextToAnsi(system, text));
     case seEucJp:
-      return ShiftJisToEucJp(text);
+      return ShiftJisToEucJp(TaskTextToAnsi(system, text));
     case seAnsi:
       break;
   }
-  return std::string(text);
+  return TaskTextToAnsi(system, text);
 }
 
 std::optional<std::string> UnwritableCharacter(ISystem& system, TScheduleEncoding encoding,
@@ -32,7 +32,9 @@ std::optional<std::string> UnwritableCharacter(ISystem& system, TScheduleEncodin
   if (!hasZero && ReadsBack(system, encoding, text)) return std::nullopt;
   for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const size_t length = system.IsLeadByte(byte) && i + 1 < text.size() ? 2 : 1;
+    // One UTF-8 character: its lead byte and the continuation bytes after it.
+    size_t length = 1;
+    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
     const std::string_view character = text.substr(i, length);
     if (byte == 0 || !ReadsBack(system, encoding, character)) return std::string(character);
     i += length;

@@ -10,6 +10,7 @@
 #include "engine/saving/schedule_text_encoding.h"
 #include "engine/saving/task_value_markup.h"
 #include "engine/schedule_vocabulary.h"
+#include "engine/task_text.h"
 #include "engine/text_utils.h"
 
 namespace zarn {
@@ -311,7 +312,7 @@ std::string TaskEditWriting::ContentMarkup(TScheduleEncoding encoding, TTaskValu
     Refuse(FSystem,
            u"タスク「%s」の%sは、前後や続けての空白・タブ・改行と「]]>」を両方含むため、"
            u"そのままでは保存できません。",
-           FEdit.texts.name, FSystem.WideToAnsi(InfoOf(value).label));
+           TaskTextForLog(FSystem, FEdit.texts.name), FSystem.WideToAnsi(InfoOf(value).label));
   }
   return *markup;
 }
@@ -327,8 +328,10 @@ void TaskEditWriting::CheckWritable(TScheduleEncoding encoding, TTaskValue value
   const auto character = UnwritableCharacter(FSystem, encoding, text);
   if (!character) return;
   const std::string& name = FEdit.texts.name.empty() ? FEdit.texts.command : FEdit.texts.name;
-  Refuse(FSystem, u"タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。", name,
-         FSystem.WideToAnsi(InfoOf(value).label), *character, FPath, EncodingName(encoding));
+  // The message is ANSI text: a character outside the code page shows as its code point.
+  Refuse(FSystem, u"タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。",
+         TaskTextForLog(FSystem, name), FSystem.WideToAnsi(InfoOf(value).label), TaskTextForLog(FSystem, *character),
+         FPath, EncodingName(encoding));
 }
 
 // What one level of indentation is in this file: what a task's children have

@@ -8,6 +8,7 @@
 #include "engine/runs/time_limit.h"
 #include "engine/scheduler/zarn_manage.h"
 #include "engine/system.h"
+#include "engine/task_text.h"
 #include "engine/text_utils.h"
 
 namespace zarn {
@@ -203,7 +204,7 @@ std::string TCronTask::GetResultText() const { return ShellResultLogText(FResult
 void TCronTask::LogResultText() {
   // Joined directly rather than formatted, so that a text holding a zero byte
   // is written whole.
-  Manager().Logger(FTexts.name + "\t" + FResultText);
+  Manager().Logger(TaskTextForLog(Manager().System(), FTexts.name) + "\t" + FResultText);
 }
 
 bool TCronTask::Matches(TDateTime moment) const { return Matches(FieldValuesAt(moment)); }

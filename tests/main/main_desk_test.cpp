@@ -150,7 +150,7 @@ TEST_F(MainDeskTest, NewItemStandsBeforeOpenAndMakesAnEmptyUtf8ScheduleOpenedAtO
 
   AddTask(L"最初", L"first.exe");
   ASSERT_EQ(1u, form.Manager().Tasks().size());
-  EXPECT_EQ(Ansi(L"最初"), form.Manager().Tasks()[0]->Name());
+  EXPECT_EQ(TaskTextOfWide(L"最初"), form.Manager().Tasks()[0]->Name());
   EXPECT_EQ(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
       "<zarntab version=\"1.1\">\r\n"

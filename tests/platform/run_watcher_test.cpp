@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/scope_exit.h"
 #include "platform/Utils.h"
+#include "platform/ansi_text.h"
 #include "platform/error_box.h"
 #include "platform/win32_handle.h"
 #include "tests/platform/message_pump_fixture.h"
@@ -22,6 +24,18 @@ namespace {
 
 using wintest::PumpMessagesFor;
 using wintest::PumpMessagesUntil;
+
+// A file of a folder the ANSI calls cannot name.
+std::string ReadWide(const std::wstring& path) {
+  const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                          nullptr));
+  if (!file) return "(no file)";
+  std::string bytes(4096, '\0');
+  DWORD read = 0;
+  ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  bytes.resize(read);
+  return bytes;
+}
 
 struct TToldEnd {
   TRunId run;
@@ -315,6 +329,34 @@ TEST_F(RunWatcherTest, AHundredRunsEndingTogetherAreAllTold) {
   }
   PumpMessagesFor(200);
   EXPECT_EQ(kRuns, ends.size()) << "each end told once";
+}
+
+// A task's texts go to the shell in full: a batch file in a folder and a
+// parameter the ANSI code page cannot hold, launched through the watcher.
+TEST_F(RunWatcherTest, LaunchesTheTextsInFull) {
+  const std::wstring folderWide = WideOfTaskText(folder.Path()) + L"M\u00FAsica";
+  ASSERT_TRUE(CreateDirectoryW(folderWide.c_str(), nullptr));
+  const std::wstring said = folderWide + L"\\said.txt";
+  const std::wstring batch = folderWide + L"\\run.bat";
+  const ScopeExit removeFolder([&] {
+    DeleteFileW(said.c_str());
+    DeleteFileW(batch.c_str());
+    RemoveDirectoryW(folderWide.c_str());
+  });
+  // The batch file itself is ASCII; its folder is what is not.
+  const std::string line = "@\"" + probe + "\" said \"%~dp0said.txt\" %*\r\n";
+  {
+    const UniqueFileHandle file(CreateFileW(batch.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr));
+  }
+
+  const std::string command = folder.Path() + "M\u00FAsica\\run.bat";
+  const TStartedRun started = watcher->Start(command, "donn\u00E9es \U0001F389", folder.Path(), SW_HIDE);
+  ASSERT_GT(started.resultCode, 32);
+  ASSERT_TRUE(PumpUntilEnds(1)) << "waited 20 s for the batch file to end";
+  EXPECT_EQ(0u, ends.at(0).exitCode) << "the probe wrote what it was given";
+  EXPECT_EQ("donn\u00E9es\n\U0001F389\n", ReadWide(said)) << "what the program received";
 }
 
 }  // namespace

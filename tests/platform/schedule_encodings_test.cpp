@@ -22,7 +22,8 @@ class ScheduleEncodingsOnWindows : public ::testing::TestWithParam<EncodedSchedu
 
 // The same schedule in every encoding gives the same Shift_JIS tasks when
 // the system's own conversion does the UTF-8 part.
-TEST_P(ScheduleEncodingsOnWindows, GiveTheSameTasksInCodePage932) {
+// The texts in full, the log's line in code page 932, in every encoding.
+TEST_P(ScheduleEncodingsOnWindows, GiveTheSameTasksInFullAndTheLogInCodePage932) {
   ASSERT_EQ(932u, GetACP());
   wintest::TempFolder folder;
   const std::string path = folder / "zarntab.xml";
@@ -36,10 +37,10 @@ TEST_P(ScheduleEncodingsOnWindows, GiveTheSameTasksInCodePage932) {
 
   ASSERT_EQ(1u, manager.Tasks().size());
   const TCronTask& task = *manager.Tasks()[0];
-  EXPECT_EQ(Ansi(Texts::kName), task.Name());
-  EXPECT_EQ(Ansi(Texts::kCommand), task.Command());
-  EXPECT_EQ(Ansi(Texts::kParameter), task.Parameter());
-  EXPECT_EQ(Ansi(Texts::kDefaultDir), task.DefaultDir());
+  EXPECT_EQ(Texts::kName, task.Name());
+  EXPECT_EQ(Texts::kCommand, task.Command());
+  EXPECT_EQ(Texts::kParameter, task.Parameter());
+  EXPECT_EQ(Texts::kDefaultDir, task.DefaultDir());
   EXPECT_NE(std::string::npos,
             wintest::ReadBytes(manager.LogFileName()).find(Ansi(Texts::kLoadedLine)));
 }

@@ -6,7 +6,8 @@
 #
 # Usage: zarncheck_cli_test.sh EXECUTABLE [RUNNER...]
 # With a runner (scripts/wine-run for the Windows build) the program writes code page
-# 932 with CR LF line ends; without one, UTF-8.
+# 932 with CR LF line ends, a character that code page lacks as <U+XXXX>
+# (NAME.cp932.out and .err where that matters); without one, UTF-8.
 set -u
 
 exe=$(realpath "$1")
@@ -70,6 +71,8 @@ while IFS=$'\t' read -r name status expect args; do
   else
     for stream in out err; do
       expected="$here/$expect.$stream"
+      # A code page that lacks a character marks it: its own expectation.
+      [ ${#runner[@]} -gt 0 ] && [ -f "$here/$expect.cp932.$stream" ] && expected="$here/$expect.cp932.$stream"
       [ -f "$expected" ] || expected=/dev/null
       if ! diff -u "$expected" "$stream.txt" >diff.txt; then
         fail "$name" "standard $stream differs:"

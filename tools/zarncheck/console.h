@@ -6,8 +6,8 @@
 
 namespace zarn::check {
 
-// Standard output and standard error for texts in the ANSI code page, each
-// reaching the terminal in its own encoding. Output is buffered by whole
+// Standard output and standard error for task texts (UTF-8: a task's texts
+// in full), each reaching the terminal in its own encoding. Output is buffered by whole
 // lines; an error line first flushes the output before it, so the two keep
 // their order on a shared terminal.
 class Console {
@@ -31,5 +31,8 @@ std::unique_ptr<Console> CreateConsole();
 
 // A command-line argument as an engine text (the ANSI code page).
 std::string ArgumentToAnsi(const char* argument);
+
+// An engine text in the ANSI code page (a path, a message) as a console line's.
+std::string AnsiToConsole(std::string_view text);
 
 }  // namespace zarn::check

@@ -17,8 +17,7 @@ class Utf8Console : public Console {
 
  private:
   static void Write(std::FILE* stream, const std::string& lines) {
-    const std::string text = Cp932ToUtf8(lines);
-    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fwrite(lines.data(), 1, lines.size(), stream);
     std::fflush(stream);
   }
 };
@@ -28,5 +27,7 @@ class Utf8Console : public Console {
 std::unique_ptr<Console> CreateConsole() { return std::make_unique<Utf8Console>(); }
 
 std::string ArgumentToAnsi(const char* argument) { return Utf8ToCp932(argument); }
+
+std::string AnsiToConsole(std::string_view text) { return Cp932ToUtf8(text); }
 
 }  // namespace zarn::check

@@ -33,7 +33,7 @@ void ReportNotes(const std::string& file, const std::vector<TReadingNote>& notes
 int Run(const std::vector<std::string>& arguments, Console& console) {
   const auto parsed = ParseArguments(arguments);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    console.Err("zarncheck: " + *problem + "\n" + kUsage + "\n");
+    console.Err("zarncheck: " + AnsiToConsole(*problem) + "\n" + kUsage + "\n");
     return esUnreadable;
   }
   const Options& options = std::get<Options>(parsed);
@@ -44,19 +44,19 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
     manager.SetFileName(options.file);
   } catch (const Exception& error) {
     ReportNotes(options.file, manager.ReadingNotes(), console);
-    console.Err(std::string(error.what()) + "\n");
+    console.Err(AnsiToConsole(error.what()) + "\n");
     return esUnreadable;
   }
   ReportNotes(options.file, manager.ReadingNotes(), console);
   // Nothing to run is a file that cannot be read, whatever else it holds.
   if (manager.Tasks().empty()) {
     const bool rootFound = FindScheduleLayout(*system, system->LoadFile(options.file)).rootFound;
-    console.Err("warning: " + options.file +
+    console.Err("warning: " + AnsiToConsole(options.file) +
                 (rootFound ? " holds no task\n" : " holds no zarntab element\n"));
     return esUnreadable;
   }
   if (options.fix) return FixTasks(manager, console);
-  if (options.explain) return ExplainTasks(manager.Tasks(), *system, console);
+  if (options.explain) return ExplainTasks(manager.Tasks(), console);
   const CalendarMinute from = options.from ? *options.from : MinuteAtOrAfter(system->Now());
   LocalZone zone(*system);
   return CheckTasks(manager.Tasks(), from, options.next, zone, console);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     console->Flush();
     return status;
   } catch (const std::exception& error) {
-    if (console) console->Err(std::string("zarncheck: ") + error.what() + "\n");
+    if (console) console->Err("zarncheck: " + AnsiToConsole(error.what()) + "\n");
   } catch (...) {
     if (console) console->Err("zarncheck: unexpected failure\n");
   }

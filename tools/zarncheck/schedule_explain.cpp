@@ -2,15 +2,16 @@
 
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/task_diagnosis.h"
+#include "engine/task_text.h"
 #include "engine/words/schedule_preview.h"
 
 namespace zarn::check {
 
-ExitStatus ExplainTasks(const TZarnManage::TaskList& tasks, ISystem& system, Console& console) {
+ExitStatus ExplainTasks(const TZarnManage::TaskList& tasks, Console& console) {
   ExitStatus status = esAllCanRun;
   for (const auto& task : tasks) {
     if (!NeverDueReasons(*task).empty()) status = esSomeNeverDue;
-    console.Out(task->Name() + "\t" + system.WideToAnsi(DescribeSchedule(task->Texts())) + "\n");
+    console.Out(task->Name() + "\t" + TaskTextFromWide(DescribeSchedule(task->Texts())) + "\n");
   }
   return status;
 }

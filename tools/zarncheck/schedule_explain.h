@@ -9,7 +9,7 @@ namespace zarn::check {
 
 // For each task in file order, "name<TAB>words" on standard output: its
 // schedule in the task dialog's Japanese words, or that it never runs and
-// why, in the ANSI code page of `system`.
-ExitStatus ExplainTasks(const TZarnManage::TaskList& tasks, ISystem& system, Console& console);
+// why, in full.
+ExitStatus ExplainTasks(const TZarnManage::TaskList& tasks, Console& console);
 
 }  // namespace zarn::check

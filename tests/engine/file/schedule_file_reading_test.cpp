@@ -168,15 +168,16 @@ using Texts = testing::EncodedScheduleTexts;
 class ScheduleEncodingTest : public ScheduleReadingTest,
                             public ::testing::WithParamInterface<EncodedSchedule> {};
 
-TEST_P(ScheduleEncodingTest, JapaneseTextsComeOutInShiftJis) {
+// The texts in full whatever the encoding; the log's line in Shift_JIS as ever.
+TEST_P(ScheduleEncodingTest, JapaneseTextsComeOutInFull) {
   Read(GetParam().bytes);
 
   ASSERT_EQ(1u, manager.Tasks().size());
   const TCronTask& task = Task(0);
-  EXPECT_EQ(Utf8ToCp932(Texts::kName), task.Name());
-  EXPECT_EQ(Utf8ToCp932(Texts::kCommand), task.Command());
-  EXPECT_EQ(Utf8ToCp932(Texts::kParameter), task.Parameter());
-  EXPECT_EQ(Utf8ToCp932(Texts::kDefaultDir), task.DefaultDir());
+  EXPECT_EQ(Texts::kName, task.Name());
+  EXPECT_EQ(Texts::kCommand, task.Command());
+  EXPECT_EQ(Texts::kParameter, task.Parameter());
+  EXPECT_EQ(Texts::kDefaultDir, task.DefaultDir());
   EXPECT_EQ("0", task.Minute());
   EXPECT_EQ(GetParam().managerEncoding, manager.Encoding());
   EXPECT_EQ(Utf8ToCp932(Texts::kLoadedLine), LogIn(kDefaultLogDir).at(2));
@@ -200,7 +201,8 @@ TEST_P(ScheduleEncodingNameTest, OnlyKnownNamesConvertWhateverTheirCase) {
   Read("<?xml version='1.0' encoding='" + std::string(GetParam().declared) +
        "'?><zarntab><task><command>" + command + "</command></task></zarntab>");
   ASSERT_EQ(1u, manager.Tasks().size());
-  EXPECT_EQ(GetParam().converts ? Utf8ToCp932(command) : command, Task(0).Command());
+  // Unconverted, the bytes are read as the ANSI code page's.
+  EXPECT_EQ(GetParam().converts ? command : Cp932ToUtf8(command), Task(0).Command());
   EXPECT_EQ(GetParam().declared, manager.Encoding());
 }
 
@@ -218,8 +220,8 @@ TEST_F(ScheduleReadingTest, NumericReferencesGiveTheirCharactersInAUtf8File) {
        "<task name='&#12354;&#x3044;'><command>&#x30C4;&#12540;&#x30EB;.exe</command></task>"
        "</zarntab>");
   ASSERT_EQ(1u, manager.Tasks().size());
-  EXPECT_EQ(Utf8ToCp932("あい"), Task(0).Name());
-  EXPECT_EQ(Utf8ToCp932("ツール.exe"), Task(0).Command());
+  EXPECT_EQ("あい", Task(0).Name());
+  EXPECT_EQ("ツール.exe", Task(0).Command());
 }
 
 TEST_F(ScheduleReadingTest, InstructionThatLooksLikeADeclarationReplacesTheEncoding) {
@@ -227,8 +229,55 @@ TEST_F(ScheduleReadingTest, InstructionThatLooksLikeADeclarationReplacesTheEncod
        "<zarntab><task><command>ツール</command></task></zarntab>");
   EXPECT_EQ("", manager.Encoding());
   ASSERT_EQ(1u, manager.Tasks().size());
-  EXPECT_EQ("ツール", Task(0).Command()) << "taken unconverted";
+  EXPECT_EQ(Cp932ToUtf8("ツール"), Task(0).Command()) << "taken as the ANSI code page's bytes";
 }
+
+// Characters outside code page 932 in each of a task's texts: read in full,
+// launched in full, and logged in the code page with their code points.
+struct FullTextCase {
+  const char* label;
+  const char* text;    // as the UTF-8 file holds it
+  const char* logged;  // the log's form, in UTF-8 for the reader of the test
+};
+
+std::ostream& operator<<(std::ostream& out, const FullTextCase& c) { return out << c.label; }
+
+class FullTextReading : public ScheduleReadingTest, public ::testing::WithParamInterface<FullTextCase> {};
+
+TEST_P(FullTextReading, EachTextIsReadLaunchedAndLoggedInFull) {
+  const std::string text = GetParam().text;
+  const std::string logged = Utf8ToCp932(GetParam().logged);
+  Read("<?xml version='1.0' encoding='UTF-8'?><zarntab><task name='N" + text + "'><command>C:\\" + text +
+       "\\run.bat</command><parameter>/p " + text + "</parameter><defaultdir>D:\\" + text +
+       "</defaultdir></task></zarntab>");
+  ASSERT_EQ(1u, manager.Tasks().size());
+  TCronTask& task = *manager.Tasks()[0];
+  EXPECT_EQ("N" + text, task.Name());
+  EXPECT_EQ("C:\\" + text + "\\run.bat", task.Command());
+  EXPECT_EQ("/p " + text, task.Parameter());
+  EXPECT_EQ("D:\\" + text, task.DefaultDir());
+  EXPECT_EQ("task:N" + logged + " loaded. command:C:\\" + logged + "\\run.bat parameter:/p " + logged +
+                " defaultdir:D:\\" + logged + " minute:* hour:* dayofmonth:* month:* dayofweek:*",
+            LogIn(kDefaultLogDir).at(2));
+
+  system.files.clear();
+  task.Execute();
+  ASSERT_EQ(1u, system.launches.size());
+  EXPECT_EQ("C:\\" + text + "\\run.bat", system.launches[0].file);
+  EXPECT_EQ("/p " + text, system.launches[0].parameters);
+  EXPECT_EQ("D:\\" + text, system.launches[0].directory);
+  EXPECT_EQ("N" + logged + "\tOK, executed. return code #42.", LogIn(kDefaultLogDir).at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, FullTextReading,
+    ::testing::Values(FullTextCase{"Latin", "Música données", "M<U+00FA>sica donn<U+00E9>es"},
+                      FullTextCase{"German", "Grüße", "Gr<U+00FC><U+00DF>e"},
+                      FullTextCase{"SimplifiedChinese", "这", "<U+8FD9>"},
+                      FullTextCase{"OutsideTheBmp", "𠮷野家", "<U+20BB7>野家"},
+                      FullTextCase{"Emoji", "🎉", "<U+1F389>"},
+                      FullTextCase{"InTheCodePage", "日次バックアップ", "日次バックアップ"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ScheduleReadingTest, NamesAreCaseSensitive) {
   Read("<zarntab><Task><command>a</command></Task>"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/task_text.h"
 #include "tests/fakes/fake_system.h"
 
 namespace zarn {
@@ -210,7 +211,7 @@ TEST_F(XmlParserTest, ConversionAppliesToTextStretchesCDataAndWholeAttributeValu
   ASSERT_TRUE(parser.Scan());
   EXPECT_EQ("[x&y]", parser.Attribute("v"));
   EXPECT_EQ("", parser.Attribute("w"));
-  EXPECT_EQ(system.WideToAnsi(u"あ") + "[b]", parser.Attribute("n"))
+  EXPECT_EQ("あ[b]", parser.Attribute("n"))
       << "a character beyond ASCII is already converted";
 }
 
@@ -240,9 +241,9 @@ class XmlParserReferenceTest : public XmlParserTest,
                                public ::testing::WithParamInterface<ReferenceCase> {};
 
 // A reference stands for a Unicode character, not for a byte: it comes out in
-// the ANSI code page, in text and in attribute values alike.
-TEST_P(XmlParserReferenceTest, StandsForItsCharacterInTheAnsiCodePage) {
-  const std::string expected = system.WideToAnsi(GetParam().character);
+// full, as a task text, in text and in attribute values alike.
+TEST_P(XmlParserReferenceTest, StandsForItsCharacterInFull) {
+  const std::string expected = TaskTextFromWide(GetParam().character);
   const std::string reference = GetParam().reference;
   TXmlParser parser(system);
   parser.LoadFromBuffer("<a v='" + reference + "'>" + reference + "</a>");
@@ -266,7 +267,7 @@ TEST_F(XmlParserTest, NumericReferenceIsNotCutToItsLowByte) {
   parser.LoadFromBuffer("<a>&#12354;</a>");
   parser.Scan();
   parser.Scan();
-  EXPECT_EQ("\x82\xA0", parser.Content());
+  EXPECT_EQ("あ", parser.Content());
 }
 
 TEST_F(XmlParserTest, IsoJapaneseBytesThatLookLikeMarkupStayInTheirCharacters) {

@@ -67,7 +67,7 @@ class SavingInEachEncoding : public testing::TaskEditFixture,
 TEST_P(SavingInEachEncoding, ChangedValueReplacesOnlyItsElementsContent) {
   const std::string before = File();
   TTaskTexts typed = Shown(0);
-  typed.parameter = Sjis("/新しい & <予定>");
+  typed.parameter = "/新しい & <予定>";
 
   EXPECT_EQ(0u, Save(Kind::ekChange, 0, typed));
 
@@ -81,8 +81,8 @@ TEST_P(SavingInEachEncoding, ChangedValueReplacesOnlyItsElementsContent) {
 TEST_P(SavingInEachEncoding, NewTaskFollowsTheLastWithItsIndentation) {
   const std::string before = File();
   TTaskTexts typed;
-  typed.name = Sjis("週次の集計");
-  typed.command = Sjis("C:\\ツール\\集計.bat");
+  typed.name = "週次の集計";
+  typed.command = "C:\\ツール\\集計.bat";
   typed.minute = "30";
   typed.hour = "9";
   typed.dayOfMonth = typed.month = typed.dayOfWeek = "*";
@@ -125,7 +125,7 @@ TEST_P(SavingInEachEncoding, CharacterWithoutAFormInTheEncodingIsRefused) {
   for (const auto& c : cases) {
     const std::string before = File();
     TTaskTexts typed = Shown(0);
-    TaskValueText(typed, c.value) = "run\xF0\x40";
+    TaskValueText(typed, c.value) = "run\uE000";  // 0xF040 in the code page
 
     const std::string error = SaveError(Kind::ekChange, 0, typed);
 
@@ -136,7 +136,7 @@ TEST_P(SavingInEachEncoding, CharacterWithoutAFormInTheEncodingIsRefused) {
     }
     const std::string expected = Format(
         Sjis("タスク「%s」の%sの文字「%s」は、設定ファイル( %s )の文字コード %s では保存できません。").c_str(),
-        typed.name.c_str(), Sjis(c.label).c_str(), "\xF0\x40", kPath, name.c_str());
+        Sjis(typed.name).c_str(), Sjis(c.label).c_str(), "\xF0\x40", kPath, name.c_str());
     EXPECT_EQ(expected, error) << c.label;
     EXPECT_EQ(before, File());
     EXPECT_EQ(0u, system.files.count(kBackup));
@@ -173,7 +173,7 @@ TEST_P(ValueMarkup, ReadsBackAsTyped) {
   Open(kPlainTask);
   const MarkupCase& c = GetParam();
   TTaskTexts typed = Shown(0);
-  TaskValueText(typed, c.value) = Sjis(c.typed);
+  TaskValueText(typed, c.value) = c.typed;
 
   Save(Kind::ekChange, 0, typed);
 
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "</zarntab>\r\n"},
         LayoutCase{"CrLfTabsNewTask", kCrLfTabsBom, Kind::ekAdd, 0,
                    [](TTaskTexts& t) {
-                     t.name = "\x82\xA9";  // "か"
+                     t.name = "か";
                      t.command = "c.bat";
                      t.minute = "15";
                    },

@@ -13,6 +13,7 @@
 #include "engine/fields/field_diagnosis.h"
 #include "engine/scheduler/zarn_manage.h"
 #include "engine/task_values.h"
+#include "native/cp932.h"
 #include "tests/fakes/fake_system.h"
 
 namespace zarn {
@@ -675,7 +676,7 @@ TEST_F(CronTaskTest, LogResultTextJoinsNameAndResultTextWithATab) {
   system.files.clear();
   task.LogResultText();
   EXPECT_EQ(system.files[kLogFile],
-            "2024/05/01 12:00:00\t名前\tOK, executed. return code #42.\r\n");
+            Utf8ToCp932("2024/05/01 12:00:00\t名前\tOK, executed. return code #42.\r\n"));
 }
 
 }  // namespace
