@@ -178,8 +178,9 @@ void TMainForm::WMTasksUpdated() {
   if (!View || !FManager) return;
   View->FillGrid();
   if (const TCronTask* task = FManager->GetLastTask()) {
-    StatusBar.SetPanelText(0, Format("%s: %s executed.", FSystem.DateTimeText(task->LastRun()).c_str(),
-                                     TaskTextToAnsi(FSystem, task->Name()).c_str()));
+    // The name in full, whatever the code page holds.
+    StatusBar.SetPanelWideText(0, AnsiToWide(FSystem.DateTimeText(task->LastRun())) + L": " +
+                                      WideOfTaskText(task->Name()) + L" executed.");
   } else {
     StatusBar.SetPanelText(0, Format("%s: %s", NowText().c_str(), "checked"));
   }

@@ -50,9 +50,9 @@ constexpr COLORREF kNoteMarkColor = RGB(255, 128, 0);
 constexpr int kNoteMarkSize = 6;
 
 std::string UserThousandSeparator() {
-  char separator[8] = "";
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator) <= 0) return ",";
-  return separator;
+  wchar_t separator[8] = L"";
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8) <= 0) return ",";
+  return TaskTextOfWide(separator);
 }
 
 // The pattern "#,##0": digits grouped by three with the user's separator.
@@ -85,9 +85,9 @@ TTaskListView::TTaskListView(TStringGridX& grid, TZarnManage& manager, int scree
       FManager(manager),
       FScreenDpi(screenDpi > 0 ? screenDpi : TForm::ScreenDpi()),
       FGeneration(manager.TasksGeneration()),
-      FNeverText(WideToAnsi(L"なし")),
-      FOffText(WideToAnsi(L"無効")),
-      FWakeMark(WideToAnsi(L" ◎")),
+      FNeverText(TaskTextOfWide(L"なし")),
+      FOffText(TaskTextOfWide(L"無効")),
+      FWakeMark(TaskTextOfWide(L" ◎")),
       FZone(std::make_unique<LocalZone>(manager.System())) {
   FGrid.OnDrawCell = [this](TStringGrid& sender, int col, int row, const RECT& rect, TGridDrawState state) {
     GridDrawCell(sender, col, row, rect, state);
@@ -108,7 +108,7 @@ void TTaskListView::SetUpColumns() {
   FGrid.SetDefaultColWidth(Scaled(kDefaultColWidth));
   for (int col = tcName; col < tcColumnCount; ++col) {
     const TColumnSetup& setup = kColumns[col];
-    FGrid.SetCells(col, 0, WideToAnsi(setup.header));
+    FGrid.SetCells(col, 0, TaskTextOfWide(setup.header));
     if (setup.width != kDefaultColWidth) FGrid.SetColWidths(col, Scaled(setup.width));
   }
 }
@@ -161,21 +161,21 @@ void TTaskListView::FillGrid() {
   for (int row = 1; row < FGrid.RowCount(); ++row) {
     const TCronTask* task = TaskOfRow(row);
     if (!task) continue;
-    FGrid.SetCells(tcName, row, TaskTextToAnsi(system, task->Name()));
+    FGrid.SetCells(tcName, row, task->Name());
     FGrid.SetCells(tcRunCounts, row,
                    Format("%s:%s/%s", GroupedNumber(task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount() - task->ErrorCount(), separator).c_str(),
                           GroupedNumber(task->RunCount(), separator).c_str()));
     TRowCache& texts = FRowCaches[task];
     if (task->LastRun() > 0) FGrid.SetCells(tcLastRun, row, LastRunText(*task, texts));
-    FGrid.SetCells(tcMinute, row, TaskTextToAnsi(system, task->Minute()));
-    FGrid.SetCells(tcHour, row, TaskTextToAnsi(system, task->Hour()));
-    FGrid.SetCells(tcDayOfMonth, row, TaskTextToAnsi(system, task->DayOfMonth()));
-    FGrid.SetCells(tcDayOfWeek, row, TaskTextToAnsi(system, task->DayOfWeek()));
-    FGrid.SetCells(tcMonth, row, TaskTextToAnsi(system, task->Month()));
-    FGrid.SetCells(tcCommand, row, TaskTextToAnsi(system, task->Command()));
-    FGrid.SetCells(tcParameter, row, TaskTextToAnsi(system, task->Parameter()));
-    FGrid.SetCells(tcDefaultDir, row, TaskTextToAnsi(system, task->DefaultDir()));
+    FGrid.SetCells(tcMinute, row, task->Minute());
+    FGrid.SetCells(tcHour, row, task->Hour());
+    FGrid.SetCells(tcDayOfMonth, row, task->DayOfMonth());
+    FGrid.SetCells(tcDayOfWeek, row, task->DayOfWeek());
+    FGrid.SetCells(tcMonth, row, task->Month());
+    FGrid.SetCells(tcCommand, row, task->Command());
+    FGrid.SetCells(tcParameter, row, task->Parameter());
+    FGrid.SetCells(tcDefaultDir, row, task->DefaultDir());
     if (!task->Enabled()) {
       FGrid.SetCells(tcNextRun, row, FOffText);
       continue;
@@ -187,7 +187,8 @@ void TTaskListView::FillGrid() {
 
 const std::string& TTaskListView::LastRunText(const TCronTask& task, TRowCache& texts) {
   if (texts.lastRun != task.LastRun()) {
-    texts.lastRunText = FManager.System().DateTimeText(task.LastRun());
+    texts.lastRunText =
+        TaskTextFromAnsi(FManager.System(), FManager.System().DateTimeText(task.LastRun()));
     texts.lastRun = task.LastRun();
   }
   return texts.lastRunText;
@@ -222,7 +223,10 @@ const std::string& TTaskListView::MinuteText(const CalendarMinute& minute) {
   }
   auto found = FMinuteTexts.find(minute);
   if (found == FMinuteTexts.end()) {
-    found = FMinuteTexts.emplace(minute, FManager.System().DateTimeText(DateTimeOf(minute))).first;
+    ISystem& system = FManager.System();
+    found = FMinuteTexts
+                .emplace(minute, TaskTextFromAnsi(system, system.DateTimeText(DateTimeOf(minute))))
+                .first;
   }
   return found->second;
 }

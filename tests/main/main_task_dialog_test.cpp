@@ -453,7 +453,7 @@ TEST_F(MainTaskDialogTest, TheOffItemSavesOnlyTheEnabledElementBothWays) {
   ASSERT_EQ(2u, form.Manager().Tasks().size());
   EXPECT_FALSE(form.Manager().Tasks()[1]->Enabled());
   EXPECT_EQ("report", SelectedCell(TTaskListView::tcName));
-  EXPECT_EQ(Ansi(L"無効"), SelectedCell(TTaskListView::tcNextRun));
+  EXPECT_EQ(TaskTextOfWide(L"無効"), SelectedCell(TTaskListView::tcNextRun));
   EXPECT_EQ(L"ﾀｽｸを有効にする(&O)", caption());
   EXPECT_EQ(1, form.Manager().Tasks()[0]->RunCount()) << "the other task keeps its runs";
 

@@ -103,7 +103,7 @@ TEST_F(TaskListViewTest, SetsUpThirteenColumnsAndStaysHiddenUntilTheFirstFill) {
                        {L"次回実行", 120}};
   ASSERT_EQ(13, FGrid->ColCount());
   for (int col = 0; col < 13; ++col) {
-    EXPECT_EQ(WideToAnsi(columns[col].header), FGrid->Cells(col, 0)) << col;
+    EXPECT_EQ(TaskTextOfWide(columns[col].header), FGrid->Cells(col, 0)) << col;
     EXPECT_EQ(columns[col].width, FGrid->ColWidths(col)) << col;
   }
   EXPECT_EQ(1, FGrid->FixedCols());
@@ -181,9 +181,9 @@ TEST_F(TaskListViewTest, ATaskThatWakesThePcIsMarkedAfterItsNextRun) {
        "<task name='never'><command>c.exe</command><dayofmonth>30</dayofmonth><month>2</month>"
        "<wake>1</wake></task></zarntab>");
   const std::string next = FSystem.DateTimeText(EncodeDateTime({2027, 3, 2, 3, 0, 0, 0}));
-  EXPECT_EQ(next + WideToAnsi(L" ◎"), FGrid->Cells(TTaskListView::tcNextRun, 1));
+  EXPECT_EQ(next + TaskTextOfWide(L" ◎"), FGrid->Cells(TTaskListView::tcNextRun, 1));
   EXPECT_EQ(next, FGrid->Cells(TTaskListView::tcNextRun, 2));
-  EXPECT_EQ(WideToAnsi(L"なし"), FGrid->Cells(TTaskListView::tcNextRun, 3));
+  EXPECT_EQ(TaskTextOfWide(L"なし"), FGrid->Cells(TTaskListView::tcNextRun, 3));
 }
 
 struct TRunCase {
@@ -246,7 +246,7 @@ TEST_F(TaskListViewTest, ATaskThatCanNeverRunShowsNoneInRedWhateverItsRow) {
   FView->FillGrid();
 
   EXPECT_EQ(FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, 12, 1, 0, 0})), FGrid->Cells(12, 1));
-  EXPECT_EQ(WideToAnsi(L"なし"), FGrid->Cells(12, 2));
+  EXPECT_EQ(TaskTextOfWide(L"なし"), FGrid->Cells(12, 2));
   const TRendering picture(FGrid->Handle());
   const RECT never = FGrid->CellRect(12, 2);
   EXPECT_LT(0, PixelsOf(picture, never, kRed));
@@ -268,7 +268,7 @@ TEST_F(TaskListViewTest, AnOffTaskIsGreyedWithOffAsItsNextRun) {
   Run(Task(1), {2});
   FView->FillGrid();
 
-  const std::string off = WideToAnsi(L"無効");
+  const std::string off = TaskTextOfWide(L"無効");
   EXPECT_EQ((std::vector<std::string>{FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, 12, 1, 0, 0})), off, off}),
             Column(TTaskListView::tcNextRun));
   EXPECT_EQ("1:0/1", FGrid->Cells(TTaskListView::tcRunCounts, 2)) << "its counts stay shown";
@@ -337,7 +337,7 @@ TEST_F(TaskListViewTest, AScheduleWithoutTasksShowsTheHeaderRowAndNoTask) {
   Load(ScheduleXml({{"one", "one.exe"}}));
   Load(ScheduleXml({}));
   EXPECT_EQ(1, FGrid->RowCount());
-  EXPECT_EQ(WideToAnsi(L"タスク名"), FGrid->Cells(1, 0));
+  EXPECT_EQ(TaskTextOfWide(L"タスク名"), FGrid->Cells(1, 0));
   EXPECT_EQ(nullptr, FView->GetSelectedTask());
   EXPECT_TRUE(FGrid->Visible());
 }

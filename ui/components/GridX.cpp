@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "base/scope_exit.h"
+#include "engine/task_text.h"
 #include "engine/text_utils.h"
+#include "platform/ansi_text.h"
 #include "platform/win32_handle.h"
 
 namespace zarn {
@@ -59,7 +61,9 @@ void TStringGridX::DrawCell(int col, int row, const RECT& rect, TGridDrawState s
     canvas.FillRect(rect);
     canvas.SetBrushColor(FixedColor());
     RECT measured{0, 0, 0, 0};
-    DrawTextA(canvas.Handle(), FSortCaption.c_str(), -1, &measured, DT_CALCRECT);
+    const std::wstring caption = WideOfTaskText(FSortCaption);
+    DrawTextW(canvas.Handle(), caption.c_str(), static_cast<int>(caption.size()), &measured,
+              DT_CALCRECT);
     const int captionWidth = measured.right - measured.left;
     canvas.Draw(rect.left + 1 + captionWidth + FSpacing, rect.top + 2, SortMarkBitmap(FSortAscending));
     canvas.SetBrushColor(FixedColor());
@@ -122,10 +126,23 @@ void TStringGridX::MouseDown(TMouseButton button, TShiftState shift, int x, int 
   TStringGrid::MouseDown(button, shift, x, y);
 }
 
-// Letters a to z fold to A to Z, byte by byte: trailing bytes of double-byte
-// characters fold as well, which only orders rows and is never shown.
+// Letters a to z fold to A to Z, byte by byte over the text in the ANSI code
+// page, so that rows keep the code page's order: trailing bytes of
+// double-byte characters fold as well, which only orders rows and is never
+// shown. A text the code page cannot hold in full has its UTF-8 after a 0
+// byte, so that texts differing only there still sort apart, and after the
+// same text without them.
 void TStringGridX::SortKey(const std::string& text, std::string& keys) {
-  for (const char byte : text) keys += AsciiUpper(byte);
+  const auto fold = [&keys](std::string_view bytes) {
+    for (const char byte : bytes) keys += AsciiUpper(byte);
+  };
+  if (IsAsciiText(text)) return fold(text);
+  const std::wstring wide = WideOfTaskText(text);
+  fold(WideToAnsi(wide));
+  if (FirstCharNotInAnsi(wide)) {
+    keys += '\0';
+    fold(text);
+  }
 }
 
 // Unsigned bytes; a key that begins another is the smaller.

@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 
+#include "platform/ansi_text.h"
 #include "platform/win32_error.h"
 
 namespace zarn {
 
 namespace {
 
-int Length(std::string_view text) { return static_cast<int>(text.size()); }
+int Length(std::wstring_view text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
@@ -57,7 +58,8 @@ void TCanvas::FillSolid(const RECT& rect, COLORREF color) {
 
 SIZE TCanvas::TextExtent(std::string_view text) const {
   SIZE size{};
-  GetTextExtentPoint32A(Checked(), text.data(), Length(text), &size);
+  const std::wstring wide = WideOfTaskText(text);
+  GetTextExtentPoint32W(Checked(), wide.data(), Length(wide), &size);
   return size;
 }
 
@@ -66,7 +68,8 @@ void TCanvas::WriteText(int x, int y, std::string_view text) {
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, FBrushColor);
   SetTextColor(dc, FFontColor);
-  TextOutA(dc, x, y, text.data(), Length(text));
+  const std::wstring wide = WideOfTaskText(text);
+  TextOutW(dc, x, y, wide.data(), Length(wide));
 }
 
 void TCanvas::TextRect(const RECT& rect, int x, int y, std::string_view text) {
@@ -74,8 +77,9 @@ void TCanvas::TextRect(const RECT& rect, int x, int y, std::string_view text) {
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, FBrushColor);
   SetTextColor(dc, FFontColor);
-  ExtTextOutA(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, text.data(), static_cast<UINT>(text.size()),
-              nullptr);
+  const std::wstring wide = WideOfTaskText(text);
+  ExtTextOutW(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, wide.data(),
+              static_cast<UINT>(wide.size()), nullptr);
 }
 
 void TCanvas::Draw(int x, int y, HBITMAP bitmap) {

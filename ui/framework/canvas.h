@@ -11,7 +11,8 @@
 namespace zarn {
 
 // Drawing on a DC with a font, a font colour and a brush colour that persist
-// across the DCs it is attached to. Texts are bytes in the ANSI code page.
+// across the DCs it is attached to. Texts are UTF-8, as a task's texts are
+// held, so that every character shows.
 // The brush is solid: it fills rectangles and text backgrounds.
 class TCanvas {
  public:

@@ -68,7 +68,7 @@ struct TGridRect {
   }
 };
 
-// One cell: its text (ANSI code page) and the object attached to it, not owned.
+// One cell: its text (UTF-8, every character) and the object attached to it, not owned.
 struct TGridCell {
   std::string text;
   void* object = nullptr;

@@ -17,7 +17,7 @@ void TInplaceEdit::Show(const RECT& bounds, const std::string& text, HFONT font)
   }
   SetFont(font);
   FLoading = true;
-  SetWindowTextW(Handle(), AnsiToWide(text).c_str());
+  SetWindowTextW(Handle(), WideOfTaskText(text).c_str());
   FLoading = false;
   SetWindowPos(Handle(), HWND_TOP, bounds.left, bounds.top, bounds.right - bounds.left,
                bounds.bottom - bounds.top, SWP_SHOWWINDOW);
@@ -28,11 +28,11 @@ void TInplaceEdit::Hide() {
   if (Handle()) ShowWindow(Handle(), SW_HIDE);
 }
 
-std::string TInplaceEdit::AnsiText() const { return WideToAnsi(Text()); }
+std::string TInplaceEdit::CellText() const { return TaskTextOfWide(Text()); }
 
 void TInplaceEdit::SetText(const std::string& text) {
   if (!Handle()) return;
-  SetWindowTextW(Handle(), AnsiToWide(text).c_str());
+  SetWindowTextW(Handle(), WideOfTaskText(text).c_str());
   const int end = GetWindowTextLengthW(Handle());
   SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
 }

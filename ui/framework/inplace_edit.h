@@ -20,7 +20,7 @@ class TInplaceEdit : public TWindow {
   // Shows the editor over bounds with text selected, creating it on first use.
   void Show(const RECT& bounds, const std::string& text, HFONT font);
   void Hide();
-  std::string AnsiText() const;
+  std::string CellText() const;
   // Replaces the text as typed: the grid hears of the change.
   void SetText(const std::string& text);
   void SetFont(HFONT font);

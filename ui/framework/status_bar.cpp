@@ -26,16 +26,22 @@ void TStatusBar::SetPanelWidths(const std::vector<int>& widths) {
 }
 
 void TStatusBar::SetPanelText(int panel, const std::string& text) {
-  const std::wstring wide = AnsiToWide(text);
-  SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide.c_str()));
+  SetPanelWideText(panel, AnsiToWide(text));
 }
 
-std::string TStatusBar::PanelText(int panel) const {
+std::string TStatusBar::PanelText(int panel) const { return WideToAnsi(PanelWideText(panel)); }
+
+void TStatusBar::SetPanelWideText(int panel, const std::wstring& text) {
+  SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(panel),
+               reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::wstring TStatusBar::PanelWideText(int panel) const {
   const LRESULT info = SendMessageW(Handle(), SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
   std::wstring text(static_cast<size_t>(LOWORD(info)) + 1, L'\0');
   SendMessageW(Handle(), SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
   text.resize(LOWORD(info));
-  return WideToAnsi(text);
+  return text;
 }
 
 void TStatusBar::ParentResized() {

@@ -226,7 +226,7 @@ void TStringGrid::KeyPress(wchar_t& key) {
   } else if (key >= L' ' && !FEditorMode) {
     // Typing on the grid replaces the cell's text with what is typed.
     ShowEditor();
-    if (FEditorMode) FEditor->SetText(WideToAnsi(std::wstring(1, key)));
+    if (FEditorMode) FEditor->SetText(TaskTextOfWide(std::wstring(1, key)));
     key = 0;
   }
 }
@@ -341,7 +341,7 @@ void TStringGrid::HideEditor(bool moveFocus) {
     FHidingEditor = false;
     Invalidate();
   });
-  SetEditText(FCol, FRow, FEditor->AnsiText());
+  SetEditText(FCol, FRow, FEditor->CellText());
 }
 
 void TStringGrid::CancelEdit() {
@@ -350,7 +350,7 @@ void TStringGrid::CancelEdit() {
 }
 
 void TStringGrid::EditorChanged() {
-  if (FEditorMode) SetEditText(FCol, FRow, FEditor->AnsiText());
+  if (FEditorMode) SetEditText(FCol, FRow, FEditor->CellText());
 }
 
 void TStringGrid::SetEditText(int col, int row, const std::string& text) {

@@ -166,7 +166,7 @@ TEST_F(GridXEditTest, EveryCharacterOfABurstReachesTheEditor) {
   ASSERT_TRUE(grid.EditorMode());
   EXPECT_EQ(word, keys);
   SetFocus(HostHandle());
-  EXPECT_EQ(WideToAnsi(word), grid.Cells(1, 1));
+  EXPECT_EQ(TaskTextOfWide(word), grid.Cells(1, 1));
 }
 
 struct TDeleteCase {

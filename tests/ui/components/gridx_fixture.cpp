@@ -1,5 +1,6 @@
 #include "tests/ui/components/gridx_fixture.h"
 
+#include "platform/ansi_text.h"
 #include "platform/win32_handle.h"
 #include "ui/framework/device_context.h"
 
@@ -97,7 +98,8 @@ int GridXTest::CaptionWidth(TStringGrid& grid, const std::string& text) {
   TMemoryDC dc;
   TSelectObject selected(dc.Handle(), handle.Get());
   RECT measured{};
-  DrawTextA(dc.Handle(), text.c_str(), -1, &measured, DT_CALCRECT);
+  const std::wstring wide = WideOfTaskText(text);
+  DrawTextW(dc.Handle(), wide.c_str(), static_cast<int>(wide.size()), &measured, DT_CALCRECT);
   return measured.right - measured.left;
 }
 

@@ -42,7 +42,7 @@ class GridXTest : public UiTest {
   static std::vector<int> RowIds(const TStringGrid& grid);
   static void PressHeader(const TStringGrid& grid, int col, UINT message = WM_LBUTTONDOWN);
 
-  // The width DrawTextA measures for text in the grid's font.
+  // The width DrawTextW measures for a cell's text (UTF-8) in the grid's font.
   static int CaptionWidth(TStringGrid& grid, const std::string& text);
   // The sort mark whose top-left corner is at (x, y), if one is.
   static std::optional<TFoundMark> MarkAt(const TRendering& picture, int x, int y);

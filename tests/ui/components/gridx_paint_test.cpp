@@ -65,8 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TMarkCase{"Ascending", soUponly, 10, "Name", true},
                     TMarkCase{"Descending", soDownOnly, 10, "Name", false},
                     TMarkCase{"OtherSpacing", soUponly, 3, "Name", true},
-                    // "タスク名" in Shift_JIS.
-                    TMarkCase{"JapaneseCaption", soDownOnly, 10, "\x83\x5e\x83\x58\x83\x4e\x96\xbc", false}),
+                    // "タスク名" in UTF-8.
+                    TMarkCase{"JapaneseCaption", soDownOnly, 10,
+                              "\xe3\x82\xbf\xe3\x82\xb9\xe3\x82\xaf\xe5\x90\x8d", false}),
     [](const testing::TestParamInfo<TMarkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GridXPaintTest, NoMarkShowsBeforeTheFirstPress) {

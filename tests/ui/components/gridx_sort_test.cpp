@@ -110,16 +110,32 @@ TEST_P(GridXKeyOrderTest, AscendsByFoldedBytesAndDescendsInReverse) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, GridXKeyOrderTest,
     testing::Values(
-        TKeyOrderCase{"CaseIsIgnored", {"cherry", "Banana", "apple"}, {"apple", "Banana", "cherry"}},
+        TKeyOrderCase{
+            "CaseIsIgnored", {"cherry", "Banana", "apple"}, {"apple", "Banana", "cherry"}},
         // '_' lies between 'Z' and 'a': only a to z fold.
         TKeyOrderCase{"OnlyAToZFold", {"_x", "ax", "Zx"}, {"ax", "Zx", "_x"}},
         TKeyOrderCase{"NumbersSortAsText", {"9", "10", "2"}, {"10", "2", "9"}},
         TKeyOrderCase{"EmptyCellsComeFirst", {"b", "", "a", ""}, {"", "", "a", "b"}},
         TKeyOrderCase{"ABeginningComesBeforeTheLongerText", {"abc", "a", "ab"}, {"a", "ab", "abc"}},
-        // Shift_JIS lead bytes are above every ASCII byte.
-        TKeyOrderCase{"BytesCompareUnsigned", {"\x82\xa0", "z"}, {"z", "\x82\xa0"}},
-        // The trailing byte of "ビ" (0x72) folds to 0x52, below that of "ダ" (0x60).
-        TKeyOrderCase{"TrailingBytesFoldToo", {"\x83\x60", "\x83\x72"}, {"\x83\x72", "\x83\x60"}}),
+        // Cells are UTF-8; keys are their Shift_JIS bytes, whose lead bytes
+        // are above every ASCII byte ("あ").
+        TKeyOrderCase{"BytesCompareUnsigned", {"\xe3\x81\x82", "z"}, {"z", "\xe3\x81\x82"}},
+        // The trailing byte of "ビ" (0x72) folds to 0x52, below that of "ダ"
+        // (0x60), though "ダ" comes first in UTF-8.
+        TKeyOrderCase{"TrailingBytesFoldToo",
+                      {"\xe3\x83\x80", "\xe3\x83\x93"},
+                      {"\xe3\x83\x93", "\xe3\x83\x80"}},
+        // Kanji come after kana in Shift_JIS ("漢" before "か" in UTF-8).
+        TKeyOrderCase{"CodePageOrderNotUtf8Order",
+                      {"\xe6\xbc\xa2", "\xe3\x81\x8b"},
+                      {"\xe3\x81\x8b", "\xe6\xbc\xa2"}},
+        // Characters the code page lacks ("这", "𠮷", emoji) still order
+        // apart, each after the same text without it and after a real "?".
+        TKeyOrderCase{
+            "CharactersOutsideTheCodePageSortApart",
+            {"\xf0\x9f\x98\x81", "a\xe8\xbf\x99", "?", "\xf0\x9f\x98\x80", "a", "\xf0\xa0\xae\xb7"},
+            {"?", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x81", "\xf0\xa0\xae\xb7", "a",
+             "a\xe8\xbf\x99"}}),
     [](const testing::TestParamInfo<TKeyOrderCase>& info) { return std::string(info.param.name); });
 
 struct TEqualKeysCase {
