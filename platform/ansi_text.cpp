@@ -79,6 +79,13 @@ std::string CutAnsiText(const std::string& text, std::size_t maxBytes) {
   return text.substr(0, end);
 }
 
+std::wstring CutWideText(const std::wstring& text, std::size_t maxUnits) {
+  if (text.size() <= maxUnits) return text;
+  const bool splitsPair =
+      maxUnits > 0 && IS_HIGH_SURROGATE(text[maxUnits - 1]) && IS_LOW_SURROGATE(text[maxUnits]);
+  return text.substr(0, splitsPair ? maxUnits - 1 : maxUnits);
+}
+
 std::string SystemErrorText(std::uint32_t code) {
   char* buffer = nullptr;
   const DWORD length = FormatMessageA(

@@ -31,6 +31,8 @@ std::string WideToCodePage(std::wstring_view text, std::uint32_t codePage);
 
 // At most maxBytes bytes of ANSI text, never half of a double-byte character.
 std::string CutAnsiText(const std::string& text, std::size_t maxBytes);
+// At most maxUnits UTF-16 units, never half of a surrogate pair.
+std::wstring CutWideText(const std::wstring& text, std::size_t maxUnits);
 
 // The system's message for an error code in the ANSI code page, without the
 // line break the system ends it with.

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "engine/format.h"
 #include "engine/shell_result.h"
 #include "platform/ansi_text.h"
 
@@ -32,31 +31,29 @@ std::wstring ShellRunErrorText(std::int32_t resultCode) {
   return std::wstring(text.begin(), text.end());
 }
 
-std::string FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxBytes) {
+// A task's name is a task text, in full; a file's path and a reason are ANSI.
+std::wstring FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxChars) {
   const TCheckFailure& first = failures.front();
-  std::string text;
+  const std::wstring reason = AnsiToWide(first.reason);
+  std::wstring text;
   if (first.task) {
-    text = Format(WideToAnsi(L"ﾀｽｸ「%s」を実行できませんでした。\n%s(ｺｰﾄﾞ %d)").c_str(), first.name.c_str(),
-                  WideToAnsi(ShellRunErrorText(first.resultCode)).c_str(), first.resultCode);
+    text = L"ﾀｽｸ「" + WideOfTaskText(first.name) + L"」を実行できませんでした。\n" +
+           ShellRunErrorText(first.resultCode) + L"(ｺｰﾄﾞ " + std::to_wstring(first.resultCode) +
+           L")";
   } else if (first.fileTrouble == ftRemoved) {
-    text =
-        Format(WideToAnsi(L"設定ﾌｧｲﾙ「%s」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。")
-                   .c_str(),
-               first.name.c_str());
+    text = L"設定ﾌｧｲﾙ「" + AnsiToWide(first.name) +
+           L"」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。";
   } else if (first.fileTrouble == ftReadByGuess) {
-    text = Format(
-        WideToAnsi(L"設定ﾌｧｲﾙ「%s」は正しい形式ではなく、推測で読み込みました。\n%s").c_str(),
-        first.name.c_str(), first.reason.c_str());
+    text = L"設定ﾌｧｲﾙ「" + AnsiToWide(first.name) +
+           L"」は正しい形式ではなく、推測で読み込みました。\n" + reason;
   } else {
-    text = Format(WideToAnsi(L"設定ﾌｧｲﾙ「%s」を読み込めませんでした。\n%s").c_str(), first.name.c_str(),
-                  first.reason.c_str());
+    text = L"設定ﾌｧｲﾙ「" + AnsiToWide(first.name) + L"」を読み込めませんでした。\n" + reason;
   }
-  std::string more;
-  if (failures.size() > 1) {
-    more = Format(WideToAnsi(L"\nほかに %d 件失敗しました。").c_str(), static_cast<int>(failures.size() - 1));
-  }
+  std::wstring more;
+  if (failures.size() > 1)
+    more = L"\nほかに " + std::to_wstring(failures.size() - 1) + L" 件失敗しました。";
   // A long name or reason gives way to the count, which must stay readable.
-  return CutAnsiText(text, maxBytes > more.size() ? maxBytes - more.size() : 0) + more;
+  return CutWideText(text, maxChars > more.size() ? maxChars - more.size() : 0) + more;
 }
 
 }  // namespace zarn

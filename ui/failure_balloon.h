@@ -13,9 +13,10 @@ namespace zarn {
 // own messages may not be Japanese.
 std::wstring ShellRunErrorText(std::int32_t resultCode);
 
-// The balloon's ANSI text for a check's failures: the first one named with
-// its reason, then how many more failed. At most maxBytes bytes; a long first
-// failure is cut, never the count. failures must not be empty.
-std::string FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxBytes);
+// The balloon's text for a check's failures: the first one named with its
+// reason, a task's name in full, then how many more failed. At most maxChars
+// UTF-16 units; a long first failure is cut, never the count. failures must
+// not be empty.
+std::wstring FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxChars);
 
 }  // namespace zarn

@@ -233,7 +233,7 @@ void TMainForm::WMCheckFailed() {
     FBalloonGeneration = failure.generation;
     break;
   }
-  TrayIcon->SetBalloonHint(FailureBalloonText(failures, TTrayIcon::MaxBalloonHintBytes));
+  TrayIcon->SetBalloonHint(FailureBalloonText(failures, TTrayIcon::MaxBalloonHintChars));
   // The log and the red row still tell; no box for a shell without balloons.
   if (!TrayIcon->ShowBalloonHint()) FManager->Logger("failure balloon not shown: the shell refused it");
 }

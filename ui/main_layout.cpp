@@ -78,7 +78,7 @@ void TMainForm::CreateTrayIcon() {
   TrayIcon->SetRBPopupMenu(&ppmLB);
   TrayIcon->SetVisible(true);
   TrayIcon->Loaded();
-  TrayIcon->SetBalloonTitle("Zarn");
+  TrayIcon->SetBalloonTitle(L"Zarn");
   TrayIcon->SetBalloonFlags(bfError);
   TrayIcon->OnBalloonClick = [this](TTrayIcon&) { BalloonClick(); };
 }

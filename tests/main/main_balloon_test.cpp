@@ -39,8 +39,8 @@ class MainBalloonTest : public MainFormTest {
     return {form.ActionTaskEdit.Enabled(), form.ActionTaskDelete.Enabled()};
   }
 
-  static std::vector<std::string> Texts(const std::vector<TNotifyIconBalloonData>& sent) {
-    std::vector<std::string> texts;
+  static std::vector<std::wstring> Texts(const std::vector<TNotifyIconBalloonData>& sent) {
+    std::vector<std::wstring> texts;
     for (const auto& data : sent) texts.push_back(data.szInfo);
     return texts;
   }
@@ -90,9 +90,11 @@ TEST_F(MainBalloonTest, OneBalloonPerCheckNamesTheFirstFailureAndItsClickShowsIt
 
   ASSERT_EQ(1u, balloons.size());
   const TNotifyIconBalloonData& balloon = balloons[0];
-  EXPECT_EQ(Ansi(L"ﾀｽｸ「first」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)\nほかに 2 件失敗しました。"),
-            std::string(balloon.szInfo));
-  EXPECT_EQ("Zarn", std::string(balloon.szInfoTitle));
+  EXPECT_EQ(
+      L"ﾀｽｸ「first」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)\nほかに 2 "
+      L"件失敗しました。",
+      std::wstring(balloon.szInfo));
+  EXPECT_EQ(L"Zarn", std::wstring(balloon.szInfoTitle));
   EXPECT_EQ(static_cast<DWORD>(NIIF_ERROR), balloon.dwInfoFlags);
   EXPECT_EQ(static_cast<UINT>(NIF_INFO), balloon.uFlags);
   EXPECT_EQ(form.TrayIcon->IconId(), balloon.uID);
@@ -123,8 +125,9 @@ TEST_F(MainBalloonTest, TheSwitchTurnsBalloonsOffAndOnAndARefusedOneIsOneLogLine
   const std::string schedule = Schedule("switch.xml", {{"broken", "fail31"}});
   TMainForm& form = Open({schedule});
   StartAndCheck(form);
-  const std::string text = Ansi(L"ﾀｽｸ「broken」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)");
-  ASSERT_EQ(std::vector<std::string>{text}, Texts(balloons));
+  const std::wstring text =
+      L"ﾀｽｸ「broken」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)";
+  ASSERT_EQ(std::vector<std::wstring>{text}, Texts(balloons));
 
   // The same check told again, as the manager tells the next one.
   const auto tellAgain = [&form] { SendMessageW(form.Handle(), WM_CHECK_FAILED, 0, 0); };
@@ -135,7 +138,7 @@ TEST_F(MainBalloonTest, TheSwitchTurnsBalloonsOffAndOnAndARefusedOneIsOneLogLine
   Choose(form.FileNotifyFailuresItem);
   EXPECT_TRUE(form.FileNotifyFailuresItem->Checked());
   tellAgain();
-  EXPECT_EQ((std::vector<std::string>{text, text}), Texts(balloons)) << "switched on again";
+  EXPECT_EQ((std::vector<std::wstring>{text, text}), Texts(balloons)) << "switched on again";
 
   refuseBalloons = true;
   tellAgain();
@@ -165,9 +168,11 @@ TEST_F(MainBalloonTest, AChangedFileThatCannotBeReadDuringACheckIsTheBalloonsFai
 
   EXPECT_EQ((std::vector<bool>{false, false}), TaskItems(form));
   ASSERT_EQ(1u, errorBoxes.size()) << "the reading's error is shown as before";
-  const std::string expected =
-      CutAnsiText(Ansi(L"設定ﾌｧｲﾙ「") + schedule + Ansi(L"」を読み込めませんでした。\n") + errorBoxes[0], 255);
-  EXPECT_EQ(std::vector<std::string>{expected}, Texts(balloons));
+  const std::wstring expected =
+      CutWideText(L"設定ﾌｧｲﾙ「" + AnsiToWide(schedule) + L"」を読み込めませんでした。\n" +
+                      AnsiToWide(errorBoxes[0]),
+                  255);
+  EXPECT_EQ(std::vector<std::wstring>{expected}, Texts(balloons));
   errorBoxes.clear();
 
   // No task to select: the click shows the window and leaves the grid alone.

@@ -31,43 +31,50 @@ TCheckFailure FileTrouble(const std::string& path, TFileTrouble trouble,
 
 TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {
   const std::string longName(300, 'n');
-  const std::string more = WideToAnsi(L"\nほかに 2 件失敗しました。");
+  const std::wstring more = L"\nほかに 2 件失敗しました。";
+  // A name the ANSI code page cannot hold, with a character outside the BMP.
+  const std::wstring fullName = L"donn\u00e9es \u8fd9 \U00020BB7 \U0001F600";
   const struct {
     const char* name;
     std::vector<TCheckFailure> failures;
-    std::string expected;
+    std::wstring expected;
   } cases[] = {
       {"one launch",
        {Launch("backup", 2)},
-       WideToAnsi(L"ﾀｽｸ「backup」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)")},
+       L"ﾀｽｸ「backup」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)"},
       {"a launch first, then others",
        {Launch("a", 31), Launch("b", 2), Reading("x.xml", "bad")},
-       WideToAnsi(
-           L"ﾀｽｸ「a」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)") +
-           more},
+       L"ﾀｽｸ「a」を実行できませんでした。\n関連付けられたｱﾌﾟﾘｹｰｼｮﾝがありません。(ｺｰﾄﾞ 31)" + more},
+      {"a task named in full",
+       {Launch(TaskTextOfWide(fullName), 2)},
+       L"ﾀｽｸ「" + fullName + L"」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)"},
       {"a reading",
        {Reading("C:\\z\\zarntab.xml", "why")},
-       WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z\\zarntab.xml」を読み込めませんでした。\nwhy")},
+       L"設定ﾌｧｲﾙ「C:\\z\\zarntab.xml」を読み込めませんでした。\nwhy"},
       {"a file that went",
        {FileTrouble("C:\\z.xml", ftRemoved, "")},
-       WideToAnsi(L"設定ﾌｧｲﾙ「C:\\z.xml」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。")},
+       L"設定ﾌｧｲﾙ「C:\\z.xml」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。"},
       {"a file read by guess",
        {FileTrouble("C:\\z.xml", ftReadByGuess, WideToAnsi(L"3行5列: 理由"))},
-       WideToAnsi(
-           L"設定ﾌｧｲﾙ「C:\\z.xml」は正しい形式ではなく、推測で読み込みました。\n3行5列: 理由")},
+       L"設定ﾌｧｲﾙ「C:\\z.xml」は正しい形式ではなく、推測で読み込みました。\n3行5列: 理由"},
       {"a file that could not be read",
        {FileTrouble("x.xml", ftUnreadable, "bad")},
-       WideToAnsi(L"設定ﾌｧｲﾙ「x.xml」を読み込めませんでした。\nbad")},
+       L"設定ﾌｧｲﾙ「x.xml」を読み込めませんでした。\nbad"},
       {"a code without a text of its own",
        {Launch("t", 7)},
-       WideToAnsi(L"ﾀｽｸ「t」を実行できませんでした。\n起動できませんでした。(ｺｰﾄﾞ 7)")},
+       L"ﾀｽｸ「t」を実行できませんでした。\n起動できませんでした。(ｺｰﾄﾞ 7)"},
       // A long first failure gives way to the count.
       {"a long name",
        {Launch(longName, 0), Launch("b", 2), Launch("c", 2)},
-       CutAnsiText(WideToAnsi(L"ﾀｽｸ「") + longName, 255 - more.size()) + more},
+       (L"ﾀｽｸ「" + std::wstring(longName.begin(), longName.end())).substr(0, 255 - more.size()) +
+           more},
+      // Never half of a surrogate pair: the cut falls before the pair.
+      {"a long name ending in a pair",
+       {Launch(std::string(250, 'n') + TaskTextOfWide(L"\U0001F600"), 0)},
+       L"ﾀｽｸ「" + std::wstring(250, L'n')},
   };
   for (const auto& c : cases) {
-    const std::string text = FailureBalloonText(c.failures, 255);
+    const std::wstring text = FailureBalloonText(c.failures, 255);
     EXPECT_EQ(c.expected, text) << c.name;
     EXPECT_LE(text.size(), 255u) << c.name;
   }

@@ -136,7 +136,14 @@ void TStringGridX::SortKey(const std::string& text, std::string& keys) {
   const auto fold = [&keys](std::string_view bytes) {
     for (const char byte : bytes) keys += AsciiUpper(byte);
   };
-  if (IsAsciiText(text)) return fold(text);
+  // ASCII, the same in both forms, in one pass.
+  const size_t start = keys.size();
+  for (const char byte : text) {
+    if (static_cast<unsigned char>(byte) >= 0x80) break;
+    keys += AsciiUpper(byte);
+  }
+  if (keys.size() - start == text.size()) return;
+  keys.resize(start);
   const std::wstring wide = WideOfTaskText(text);
   fold(WideToAnsi(wide));
   if (FirstCharNotInAnsi(wide)) {

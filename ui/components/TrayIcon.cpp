@@ -138,12 +138,12 @@ void TTrayIcon::SetTipHelp(const std::string& value) {
   IconChanged();
 }
 
-void TTrayIcon::SetBalloonHint(const std::string& value) {
-  FBalloonHint = CutAnsiText(value, MaxBalloonHintBytes);
+void TTrayIcon::SetBalloonHint(const std::wstring& value) {
+  FBalloonHint = CutWideText(value, MaxBalloonHintChars);
 }
 
-void TTrayIcon::SetBalloonTitle(const std::string& value) {
-  FBalloonTitle = CutAnsiText(value, MaxBalloonTitleBytes);
+void TTrayIcon::SetBalloonTitle(const std::wstring& value) {
+  FBalloonTitle = CutWideText(value, MaxBalloonTitleChars);
 }
 
 bool TTrayIcon::ShowBalloonHint() {
@@ -154,8 +154,8 @@ bool TTrayIcon::ShowBalloonHint() {
   data.uID = FIconId;
   // Only the balloon changes: picture, tip and callback stay as they are.
   data.uFlags = NIF_INFO;
-  std::memcpy(data.szInfo, FBalloonHint.data(), FBalloonHint.size());
-  std::memcpy(data.szInfoTitle, FBalloonTitle.data(), FBalloonTitle.size());
+  std::memcpy(data.szInfo, FBalloonHint.data(), FBalloonHint.size() * sizeof(wchar_t));
+  std::memcpy(data.szInfoTitle, FBalloonTitle.data(), FBalloonTitle.size() * sizeof(wchar_t));
   data.uTimeout = FBalloonTimeout;
   data.dwInfoFlags = FBalloonFlags;
   return ShellNotifyIcon(NIM_MODIFY, data) != FALSE;

@@ -59,8 +59,9 @@ class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
   static constexpr UINT CallbackMessage = WM_USER + 200;
   static constexpr std::size_t MaxIcons = 100;
   static constexpr std::size_t MaxTipBytes = 62;
-  static constexpr std::size_t MaxBalloonHintBytes = 255;
-  static constexpr std::size_t MaxBalloonTitleBytes = 63;
+  // UTF-16 units.
+  static constexpr std::size_t MaxBalloonHintChars = 255;
+  static constexpr std::size_t MaxBalloonTitleChars = 63;
 
   // owner: the window the icon belongs to; when it is a top-level window it
   // is brought to the foreground before a menu opens, lends its icon, and
@@ -100,11 +101,11 @@ class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
   // Without a picture (CurrentIconHandle() is 0) the icon stays invisible.
   void SetVisible(bool value);
 
-  // The balloon ShowBalloonHint shows: ANSI texts, cut to their room.
-  const std::string& BalloonHint() const { return FBalloonHint; }
-  void SetBalloonHint(const std::string& value);
-  const std::string& BalloonTitle() const { return FBalloonTitle; }
-  void SetBalloonTitle(const std::string& value);
+  // The balloon ShowBalloonHint shows: UTF-16 texts, cut to their room.
+  const std::wstring& BalloonHint() const { return FBalloonHint; }
+  void SetBalloonHint(const std::wstring& value);
+  const std::wstring& BalloonTitle() const { return FBalloonTitle; }
+  void SetBalloonTitle(const std::wstring& value);
   TBalloonFlags BalloonFlags() const { return FBalloonFlags; }
   void SetBalloonFlags(TBalloonFlags value) { FBalloonFlags = value; }
   // Milliseconds; shells clamp it, newer ones ignore it.
@@ -179,8 +180,8 @@ class TTrayIcon : public IdleFreeable, private TFreeNotificationTarget {
   TPopupMenu* FRBPopupMenu = nullptr;
   std::string FTipHelp = "TipHelp";
   bool FVisible = false;
-  std::string FBalloonHint;
-  std::string FBalloonTitle;
+  std::wstring FBalloonHint;
+  std::wstring FBalloonTitle;
   TBalloonFlags FBalloonFlags = bfNone;
   UINT FBalloonTimeout = 10000;
 

@@ -16,7 +16,7 @@ TProcessHook<TShellNotifySignature>& ShellNotifyHook() {
 BOOL ShellNotifyIcon(DWORD message, TNotifyIconBalloonData& data) {
   if (const auto& hook = ShellBalloonHook()) return hook(message, data);
   // A shell older than the balloon reads cbSize and refuses the record.
-  return Shell_NotifyIconA(message, reinterpret_cast<NOTIFYICONDATAA*>(&data));
+  return Shell_NotifyIconW(message, reinterpret_cast<NOTIFYICONDATAW*>(&data));
 }
 
 TProcessHook<TShellBalloonSignature>& ShellBalloonHook() {

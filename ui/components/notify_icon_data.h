@@ -47,9 +47,10 @@ static_assert(offsetof(TNotifyIconData, hWnd) == (kWideHandles ? 8 : 4) &&
               offsetof(TNotifyIconData, hIcon) == (kWideHandles ? 32 : 20) &&
               offsetof(TNotifyIconData, szTip) == (kWideHandles ? 40 : 24));
 
-// The record that carries a balloon (NOTIFYICONDATAA up to dwInfoFlags, the
-// form shells from Windows 2000 on read): 488 bytes in the 32-bit program,
-// 504 with 64-bit handles. Sent only as a change of its own, with NIF_INFO.
+// The record that carries a balloon (NOTIFYICONDATAW up to dwInfoFlags, the
+// form shells from Windows 2000 on read): 936 bytes in the 32-bit program,
+// 952 with 64-bit handles. Wide, so that a task's name shows in full. Sent
+// only as a change of its own, with NIF_INFO, so its tip is never read.
 struct TNotifyIconBalloonData {
   DWORD cbSize;
   HWND hWnd;
@@ -57,29 +58,35 @@ struct TNotifyIconBalloonData {
   UINT uFlags;
   UINT uCallbackMessage;
   HICON hIcon;
-  CHAR szTip[128];
+  WCHAR szTip[128];
   DWORD dwState;
   DWORD dwStateMask;
-  CHAR szInfo[256];
+  WCHAR szInfo[256];
   UINT uTimeout;  // uVersion for NIM_SETVERSION, which we never send
-  CHAR szInfoTitle[64];
+  WCHAR szInfoTitle[64];
   DWORD dwInfoFlags;
 };
 
-static_assert(sizeof(TNotifyIconBalloonData) == NOTIFYICONDATAA_V2_SIZE);
-static_assert(SharesTheShellsHead<TNotifyIconBalloonData>());
-static_assert(offsetof(TNotifyIconBalloonData, szInfo) == offsetof(NOTIFYICONDATAA, szInfo));
-static_assert(offsetof(TNotifyIconBalloonData, uTimeout) == offsetof(NOTIFYICONDATAA, uTimeout));
-static_assert(offsetof(TNotifyIconBalloonData, szInfoTitle) == offsetof(NOTIFYICONDATAA, szInfoTitle));
-static_assert(offsetof(TNotifyIconBalloonData, dwInfoFlags) == offsetof(NOTIFYICONDATAA, dwInfoFlags));
-static_assert(sizeof(TNotifyIconBalloonData) == (kWideHandles ? 504 : 488));
+static_assert(sizeof(TNotifyIconBalloonData) == NOTIFYICONDATAW_V2_SIZE);
+static_assert(offsetof(TNotifyIconBalloonData, hWnd) == offsetof(NOTIFYICONDATAW, hWnd) &&
+              offsetof(TNotifyIconBalloonData, uID) == offsetof(NOTIFYICONDATAW, uID) &&
+              offsetof(TNotifyIconBalloonData, uFlags) == offsetof(NOTIFYICONDATAW, uFlags) &&
+              offsetof(TNotifyIconBalloonData, hIcon) == offsetof(NOTIFYICONDATAW, hIcon) &&
+              offsetof(TNotifyIconBalloonData, szTip) == offsetof(NOTIFYICONDATAW, szTip));
+static_assert(offsetof(TNotifyIconBalloonData, szInfo) == offsetof(NOTIFYICONDATAW, szInfo));
+static_assert(offsetof(TNotifyIconBalloonData, uTimeout) == offsetof(NOTIFYICONDATAW, uTimeout));
+static_assert(offsetof(TNotifyIconBalloonData, szInfoTitle) ==
+              offsetof(NOTIFYICONDATAW, szInfoTitle));
+static_assert(offsetof(TNotifyIconBalloonData, dwInfoFlags) ==
+              offsetof(NOTIFYICONDATAW, dwInfoFlags));
+static_assert(sizeof(TNotifyIconBalloonData) == (kWideHandles ? 952 : 936));
 static_assert(offsetof(TNotifyIconBalloonData, hWnd) == (kWideHandles ? 8 : 4) &&
               offsetof(TNotifyIconBalloonData, uID) == (kWideHandles ? 16 : 8) &&
               offsetof(TNotifyIconBalloonData, uFlags) == (kWideHandles ? 20 : 12) &&
-              offsetof(TNotifyIconBalloonData, szInfo) == (kWideHandles ? 176 : 160) &&
-              offsetof(TNotifyIconBalloonData, uTimeout) == (kWideHandles ? 432 : 416) &&
-              offsetof(TNotifyIconBalloonData, szInfoTitle) == (kWideHandles ? 436 : 420) &&
-              offsetof(TNotifyIconBalloonData, dwInfoFlags) == (kWideHandles ? 500 : 484));
+              offsetof(TNotifyIconBalloonData, szInfo) == (kWideHandles ? 304 : 288) &&
+              offsetof(TNotifyIconBalloonData, uTimeout) == (kWideHandles ? 816 : 800) &&
+              offsetof(TNotifyIconBalloonData, szInfoTitle) == (kWideHandles ? 820 : 804) &&
+              offsetof(TNotifyIconBalloonData, dwInfoFlags) == (kWideHandles ? 948 : 932));
 
 // Shell_NotifyIconA with the record; while a hook is set the hook takes the
 // call instead and gives the result (tests record what is sent).
@@ -88,7 +95,8 @@ BOOL ShellNotifyIcon(DWORD message, TNotifyIconData& data);
 using TShellNotifySignature = BOOL(DWORD message, const TNotifyIconData& data);
 TProcessHook<TShellNotifySignature>& ShellNotifyHook();
 
-// The same seam for the balloon's record, with a hook of its own.
+// The same seam for the balloon's record (Shell_NotifyIconW), with a hook of
+// its own.
 BOOL ShellNotifyIcon(DWORD message, TNotifyIconBalloonData& data);
 
 using TShellBalloonSignature = BOOL(DWORD message, const TNotifyIconBalloonData& data);

@@ -21,8 +21,8 @@ class TrayIconBalloonTest : public TrayIconTest {
   IdlePtr<TTrayIcon> ShownIcon() {
     auto icon = MakeIcon();
     icon->SetVisible(true);
-    icon->SetBalloonTitle("Zarn");
-    icon->SetBalloonHint("hint");
+    icon->SetBalloonTitle(L"Zarn");
+    icon->SetBalloonHint(L"hint \U0001F600");
     icon->SetBalloonFlags(bfError);
     sent.clear();
     return icon;
@@ -34,9 +34,10 @@ class TrayIconBalloonTest : public TrayIconTest {
     std::memcpy(&value, reinterpret_cast<const char*>(&data) + offset, sizeof value);
     return value;
   }
-  static std::string TextAt(const TNotifyIconBalloonData& data, size_t offset, size_t room) {
-    const char* text = reinterpret_cast<const char*>(&data) + offset;
-    return std::string(text, strnlen(text, room));
+  static std::wstring TextAt(const TNotifyIconBalloonData& data, size_t offset, size_t room) {
+    std::wstring text(room, L'\0');
+    std::memcpy(text.data(), reinterpret_cast<const char*>(&data) + offset, room * sizeof(wchar_t));
+    return text.substr(0, text.find(L'\0'));
   }
 };
 
@@ -48,19 +49,19 @@ TEST_F(TrayIconBalloonTest, TheBalloonGoesAsAChangeOfItsOwnInTheLargerRecordAtIt
   ASSERT_EQ(1u, balloons.size());
   EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), balloons[0].message);
   const TNotifyIconBalloonData& data = balloons[0].data;
-  // The offsets of NOTIFYICONDATAA up to dwInfoFlags, for this word size.
+  // The offsets of NOTIFYICONDATAW up to dwInfoFlags, for this word size.
   const bool wide = sizeof(void*) == 8;
-  EXPECT_EQ(wide ? 504u : 488u, At<DWORD>(data, 0));
-  EXPECT_EQ(static_cast<DWORD>(NOTIFYICONDATAA_V2_SIZE), data.cbSize);
+  EXPECT_EQ(wide ? 952u : 936u, At<DWORD>(data, 0));
+  EXPECT_EQ(static_cast<DWORD>(NOTIFYICONDATAW_V2_SIZE), data.cbSize);
   EXPECT_EQ(FindCallbackWindow(), At<HWND>(data, wide ? 8 : 4));
   EXPECT_EQ(icon->IconId(), At<UINT>(data, wide ? 16 : 8));
   EXPECT_EQ(static_cast<UINT>(NIF_INFO), At<UINT>(data, wide ? 20 : 12)) << "the balloon alone changes";
   EXPECT_EQ(nullptr, At<HICON>(data, wide ? 32 : 20));
-  EXPECT_EQ("", TextAt(data, wide ? 40 : 24, 128));
-  EXPECT_EQ("hint", TextAt(data, wide ? 176 : 160, 256));
-  EXPECT_EQ(15000u, At<UINT>(data, wide ? 432 : 416));
-  EXPECT_EQ("Zarn", TextAt(data, wide ? 436 : 420, 64));
-  EXPECT_EQ(static_cast<DWORD>(NIIF_ERROR), At<DWORD>(data, wide ? 500 : 484));
+  EXPECT_EQ(L"", TextAt(data, wide ? 40 : 24, 128));
+  EXPECT_EQ(L"hint \U0001F600", TextAt(data, wide ? 304 : 288, 256)) << "UTF-16, a pair in full";
+  EXPECT_EQ(15000u, At<UINT>(data, wide ? 816 : 800));
+  EXPECT_EQ(L"Zarn", TextAt(data, wide ? 820 : 804, 64));
+  EXPECT_EQ(static_cast<DWORD>(NIIF_ERROR), At<DWORD>(data, wide ? 948 : 932));
 
   // The icon's own record is the version 1 record still, without the balloon.
   EXPECT_EQ(Strings{}, SentMessages());
@@ -75,7 +76,7 @@ TEST_F(TrayIconBalloonTest, ANewBalloonReplacesTheOneShowingOnTheSameWindowAndId
   auto other = MakeIcon();
   auto icon = ShownIcon();
   ASSERT_TRUE(icon->ShowBalloonHint());
-  icon->SetBalloonHint("second");
+  icon->SetBalloonHint(L"second");
   ASSERT_TRUE(icon->ShowBalloonHint());
 
   ASSERT_EQ(2u, balloons.size());
@@ -84,25 +85,31 @@ TEST_F(TrayIconBalloonTest, ANewBalloonReplacesTheOneShowingOnTheSameWindowAndId
     EXPECT_EQ(2u, balloon.data.uID);
     EXPECT_EQ(FindCallbackWindow(), balloon.data.hWnd);
   }
-  EXPECT_EQ(std::string("second"), balloons[1].data.szInfo);
+  EXPECT_EQ(std::wstring(L"second"), balloons[1].data.szInfo);
 }
 
 TEST_F(TrayIconBalloonTest, TextsAreCutToTheirRoomNeverInsideACharacter) {
   auto icon = MakeIcon();
   const struct {
     const char* name;
-    std::string given;
-    void (TTrayIcon::*set)(const std::string&);
-    const std::string& (TTrayIcon::*get)() const;
+    std::wstring given;
+    void (TTrayIcon::*set)(const std::wstring&);
+    const std::wstring& (TTrayIcon::*get)() const;
     size_t kept;
   } cases[] = {
-      {"hint of 255 bytes", std::string(255, 'h'), &TTrayIcon::SetBalloonHint, &TTrayIcon::BalloonHint, 255},
-      {"hint of 256 bytes", std::string(256, 'h'), &TTrayIcon::SetBalloonHint, &TTrayIcon::BalloonHint, 255},
-      {"hint ending in half a character", std::string(254, 'h') + WideToAnsi(L"失"),
+      {"hint of 255 units", std::wstring(255, L'h'), &TTrayIcon::SetBalloonHint,
+       &TTrayIcon::BalloonHint, 255},
+      {"hint of 256 units", std::wstring(256, L'h'), &TTrayIcon::SetBalloonHint,
+       &TTrayIcon::BalloonHint, 255},
+      {"hint ending in half a pair", std::wstring(254, L'h') + L"\U00020BB7",
        &TTrayIcon::SetBalloonHint, &TTrayIcon::BalloonHint, 254},
-      {"title of 63 bytes", std::string(63, 't'), &TTrayIcon::SetBalloonTitle, &TTrayIcon::BalloonTitle, 63},
-      {"title of 64 bytes", std::string(64, 't'), &TTrayIcon::SetBalloonTitle, &TTrayIcon::BalloonTitle, 63},
-      {"title ending in half a character", std::string(62, 't') + WideToAnsi(L"敗"),
+      {"hint ending in a whole pair", std::wstring(253, L'h') + L"\U00020BB7",
+       &TTrayIcon::SetBalloonHint, &TTrayIcon::BalloonHint, 255},
+      {"title of 63 units", std::wstring(63, L't'), &TTrayIcon::SetBalloonTitle,
+       &TTrayIcon::BalloonTitle, 63},
+      {"title of 64 units", std::wstring(64, L't'), &TTrayIcon::SetBalloonTitle,
+       &TTrayIcon::BalloonTitle, 63},
+      {"title ending in half a pair", std::wstring(62, L't') + L"\U0001F600",
        &TTrayIcon::SetBalloonTitle, &TTrayIcon::BalloonTitle, 62},
   };
   for (const auto& c : cases) {
@@ -113,7 +120,7 @@ TEST_F(TrayIconBalloonTest, TextsAreCutToTheirRoomNeverInsideACharacter) {
 
 TEST_F(TrayIconBalloonTest, ARefusedOrUnshownBalloonIsFalseAndChangesNothingElse) {
   auto hidden = MakeIcon();
-  hidden->SetBalloonHint("hint");
+  hidden->SetBalloonHint(L"hint");
   EXPECT_FALSE(hidden->ShowBalloonHint()) << "an icon not in the notification area";
   EXPECT_TRUE(balloons.empty());
 
