@@ -2,6 +2,7 @@
 
 #include "base/scope_exit.h"
 #include "engine/errors.h"
+#include "engine/file/schedule_text_decoding.h"
 #include "engine/format.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/task_text.h"
@@ -96,6 +97,8 @@ std::optional<std::size_t> TMainForm::SaveEdit(const TTaskEdit& edit) {
 
 void TMainForm::OpenTaskDialog(TaskEditKind kind, const TTaskChoice& choice) {
   TaskDialog = MakeIdlePtr<TTaskDialog>(FSystem);
+  // Shift_JIS, JIS and EUC files hold only what the code page holds.
+  TaskDialog->SetAnyCharacter(ScheduleEncodingOf(FManager->Encoding()) == seUtf8);
   TaskDialog->OnSave = [this, kind, choice](const TTaskTexts& texts) { SaveTaskEdit(kind, choice, texts); };
   TaskDialog->Show(Handle(), kind, choice.texts);
 }

@@ -181,6 +181,7 @@ TTaskDialog::TRefusal TTaskDialog::CheckTexts() const {
   if (Fields[tvCommand].Text().find_first_not_of(L" \t") == std::wstring::npos) {
     return {L"コマンドを入力してください。", tvCommand};
   }
+  if (FAnyCharacter) return {};
   for (const TaskValueInfo& info : kTaskValueInfo) {
     if (info.control != TValueControl::vcTextBox) continue;
     const std::wstring text = Fields[info.value].Text();

@@ -32,12 +32,11 @@ namespace zarn {
 // under them, and below them, while the user types the five fields, the
 // schedule in words, its next runs on the local clock (or why it never
 // runs) and every field that reads as something else.
-// OK refuses an empty command and a character the ANSI code page cannot
-// hold, naming the box and focusing it; then, when a field is cron's
-// shorthand with a rewrite, asks whether to save the rewrite (the default),
-// the texts as typed, or nothing yet; then OnSave gets the texts, and the
-// dialog closes unless it raised. Cancel, Esc and the close box change
-// nothing.
+// OK refuses an empty command and, unless the file holds any character, a
+// character the ANSI code page cannot hold, naming the box and focusing it; then, when a field is
+// cron's shorthand with a rewrite, asks whether to save the rewrite (the default), the texts as
+// typed, or nothing yet; then OnSave gets the texts, and the dialog closes unless it raised.
+// Cancel, Esc and the close box change nothing.
 //
 // Freed when idle: an error box runs a message loop in which the owner may
 // close and let the dialog go.
@@ -50,7 +49,11 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
   // an add or a change, and shows it, the name box focused.
   void Show(HWND owner, TaskEditKind kind, const TTaskTexts& texts);
 
-  // The texts as typed, in the ANSI code page. Raising refuses them:
+  // Whether the schedule file's encoding holds any character (UTF-8): then
+  // OK takes every character as typed. Off until set.
+  void SetAnyCharacter(bool value) { FAnyCharacter = value; }
+
+  // The texts as typed, as task texts. Raising refuses them:
   // the message is shown in the error box and the dialog stays open.
   std::function<void(const TTaskTexts& texts)> OnSave;
 
@@ -118,6 +121,7 @@ class TTaskDialog : public TModalForm, public IdleFreeable {
 
   ISystem& FSystem;
   const int FDpi;
+  bool FAnyCharacter = false;
   TaskEditKind FKind = TaskEditKind::ekAdd;
   TTaskTexts FInitialTexts;
   bool FNeverRuns = false;

@@ -274,6 +274,47 @@ TEST_F(MainTaskDialogTest, OkRefusesAnEmptyCommandAndACharacterTheCodePageLacks)
   }
 }
 
+// Only a file whose encoding holds any character takes one the code page
+// lacks; the others refuse it as a Shift_JIS file does.
+TEST_F(MainTaskDialogTest, OkTakesAnyCharacterOnlyWhereTheFilesEncodingHoldsIt) {
+  const std::wstring name = L"caf\u00e9 \U00020BB7 \U0001F600";
+  const struct {
+    const char* encoding;
+    bool saved;
+  } cases[] = {
+      {"UTF-8", true}, {"utf-8", true}, {"EUC-JP", false}, {"ISO-2022-JP", false}, {"JIS", false}};
+  for (const auto& c : cases) {
+    std::string bytes = kTwoTasks;
+    bytes.replace(bytes.find("Shift_JIS"), 9, c.encoding);
+    schedule = folder / "any.xml";
+    wintest::WriteBytes(schedule, bytes);
+    TMainForm& form = Open({schedule});
+    form.Grid.SetRow(2);
+    Choose(form.FileTaskEditItem);
+    Type(tvName, name);
+    Press(VK_RETURN);
+    if (c.saved) {
+      EXPECT_EQ(nullptr, Dialog()) << c.encoding;
+      EXPECT_EQ(std::vector<std::string>{}, errorBoxes) << c.encoding;
+      std::string saved = bytes;
+      saved.replace(saved.find("'report'"), 8, "'" + TaskTextOfWide(name) + "'");
+      EXPECT_EQ(saved, FileBytes()) << c.encoding << ": saved as typed, in UTF-8";
+      EXPECT_EQ(name, WideOfTaskText(SelectedCell(TTaskListView::tcName))) << c.encoding;
+    } else {
+      ASSERT_NE(nullptr, Dialog()) << c.encoding;
+      EXPECT_EQ(std::vector<std::string>{WideToAnsi(
+                    L"名前の4文字目（U+00E9）は、このシステムの文字コードにない文字です。"
+                    L"このままでは保存も実行もできません。")},
+                errorBoxes)
+          << c.encoding;
+      EXPECT_EQ(bytes, FileBytes()) << c.encoding;
+      Press(VK_ESCAPE);
+    }
+    errorBoxes.clear();
+    Close();
+  }
+}
+
 TEST_F(MainTaskDialogTest, ASaveTheFileRefusesIsShownAndTheDialogStaysOpen) {
   TMainForm& form = OpenTwoTasks();
   Choose(form.FileTaskEditItem);
