@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cwctype>
 
 #include "engine/format.h"
 #include "engine/task_text.h"
@@ -77,6 +78,40 @@ std::string CutAnsiText(const std::string& text, std::size_t maxBytes) {
     end = next;
   }
   return text.substr(0, end);
+}
+
+std::wstring WideOfLogLine(std::string_view line) {
+  const std::wstring wide = AnsiToWide(line);
+  std::wstring out;
+  out.reserve(wide.size());
+  for (std::size_t at = 0; at < wide.size();) {
+    // "<U+" then 4 to 6 hex digits and ">": the log's own notation.
+    std::size_t end = at + 3;
+    std::uint32_t value = 0;
+    if (wide.compare(at, 3, L"<U+") == 0) {
+      while (end < wide.size() && end - at < 9 && iswxdigit(wide[end])) {
+        value = value * 16 + static_cast<std::uint32_t>(wide[end] <= L'9'
+                                                            ? wide[end] - L'0'
+                                                            : (wide[end] | 0x20) - L'a' + 10);
+        ++end;
+      }
+    }
+    const std::size_t digits = end - at - 3;
+    const bool mark = digits >= 4 && digits <= 6 && end < wide.size() && wide[end] == L'>' &&
+                      value >= 0x80 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+    if (!mark) {
+      out += wide[at++];
+      continue;
+    }
+    if (value < 0x10000) {
+      out += static_cast<wchar_t>(value);
+    } else {
+      out += static_cast<wchar_t>(0xD800 + ((value - 0x10000) >> 10));
+      out += static_cast<wchar_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+    }
+    at = end + 1;
+  }
+  return out;
 }
 
 std::wstring CutWideText(const std::wstring& text, std::size_t maxUnits) {

@@ -31,6 +31,10 @@ std::string WideToCodePage(std::wstring_view text, std::uint32_t codePage);
 
 // At most maxBytes bytes of ANSI text, never half of a double-byte character.
 std::string CutAnsiText(const std::string& text, std::size_t maxBytes);
+// A log line (ANSI, a task text's character the code page lacks written as
+// "<U+00E9>") as UTF-16 with every such mark the character again.
+std::wstring WideOfLogLine(std::string_view line);
+
 // At most maxUnits UTF-16 units, never half of a surrogate pair.
 std::wstring CutWideText(const std::wstring& text, std::size_t maxUnits);
 

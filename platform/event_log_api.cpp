@@ -20,9 +20,9 @@ class Win32Api final : public IEventLogApi {
   }
 
   bool Report(HANDLE log, WORD type, WORD category, DWORD eventId,
-              const std::string& text) override {
-    const char* strings[] = {text.c_str()};
-    return ReportEventA(log, type, category, eventId, nullptr, 1, 0, strings, nullptr) != FALSE;
+              const std::wstring& text) override {
+    const wchar_t* strings[] = {text.c_str()};
+    return ReportEventW(log, type, category, eventId, nullptr, 1, 0, strings, nullptr) != FALSE;
   }
 
   void CloseLog(HANDLE log) override { CloseEventLog(log); }

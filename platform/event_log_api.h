@@ -22,9 +22,10 @@ class IEventLogApi {
   virtual void CloseKey(HKEY key) = 0;
   // OpenEventLogA on the local machine; null on failure.
   virtual HANDLE OpenLog(const std::string& source) = 0;
-  // ReportEventA without user SID or raw data, with the one string.
+  // ReportEventW without user SID or raw data, with the one string: wide,
+  // so that a task's text reaches the record in full.
   virtual bool Report(HANDLE log, WORD type, WORD category, DWORD eventId,
-                      const std::string& text) = 0;
+                      const std::wstring& text) = 0;
   virtual void CloseLog(HANDLE log) = 0;
   // GetUserNameA: ERROR_SUCCESS, or the error; on ERROR_INSUFFICIENT_BUFFER
   // size holds the bytes needed.

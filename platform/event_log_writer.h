@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/system.h"
+#include "platform/ansi_text.h"
 #include "platform/qvoEventLog.h"
 
 namespace zarn {
@@ -16,7 +17,8 @@ class TqvoEventLogWriter final : public IEventLogWriter {
   explicit TqvoEventLogWriter(std::unique_ptr<TqvoEventLog> log) : FLog(std::move(log)) {}
 
   void SetEventID(std::uint32_t id) override { FLog->SetEventID(id); }
-  void WriteEvent(const std::string& text) override { FLog->WriteEvent(text); }
+  // The log line's marks of a task text's characters become them again.
+  void WriteEvent(const std::string& text) override { FLog->WriteEvent(WideOfLogLine(text)); }
 
   const TqvoEventLog& Log() const { return *FLog; }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/ansi_text.h"
+
 namespace zarn {
 namespace {
 
@@ -47,7 +49,9 @@ void TqvoEventLog::SetEventID(std::uint32_t value) {
   FEventID = static_cast<std::int32_t>(value) < 0 ? 0u - value : value;
 }
 
-void TqvoEventLog::WriteEvent(const std::string& text) {
+void TqvoEventLog::WriteEvent(const std::string& text) { WriteEvent(AnsiToWide(text)); }
+
+void TqvoEventLog::WriteEvent(const std::wstring& text) {
   DWORD platform = 0;
   if (!PlatformId(FApi, platform) || platform < VER_PLATFORM_WIN32_NT) return;
   if (FRegisterApplication) RegisterSource();
@@ -57,7 +61,8 @@ void TqvoEventLog::WriteEvent(const std::string& text) {
 
   std::string header = "\r\n";
   if (FIncludeUserName) header += "User: " + UserName() + "\r\n";
-  FApi.Report(log.Get(), RecordType(FEventType), FEventCategory, FEventID, header + text);
+  FApi.Report(log.Get(), RecordType(FEventType), FEventCategory, FEventID,
+              AnsiToWide(header) + text);
 }
 
 void TqvoEventLog::RegisterSource() {

@@ -39,9 +39,11 @@ class TqvoEventLog {
   std::uint16_t EventCategory() const { return FEventCategory; }
   void SetEventCategory(std::uint16_t value) { FEventCategory = value; }
 
-  // One record: an empty line, the optional user line, then text. Writes
-  // nothing outside the NT family or when the log cannot be opened.
+  // One record: an empty line, the optional user line, then text (ANSI, or
+  // UTF-16 for a text the code page may not hold). Writes nothing outside
+  // the NT family or when the log cannot be opened.
   void WriteEvent(const std::string& text);
+  void WriteEvent(const std::wstring& text);
 
  private:
   void RegisterSource();

@@ -39,6 +39,32 @@ TEST(ProductEventLogWriter, PassesEventIdAndTextToTheLog) {
   EXPECT_EQ("\r\nUser: yamada\r\ncheck start", api.records[0].text);
 }
 
+// The log line marks a task text's character the code page lacks; the
+// record gets the character itself, and whatever else the line says as is.
+TEST(ProductEventLogWriter, TheRecordHoldsTheLinesTaskTextsInFull) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::wstring record;
+  } cases[] = {
+      {"marks in the BMP and past it",
+       "task:donn<U+00E9>es ran C:\\<U+8FD9>\\<U+20BB7>.bat <U+1F600>",
+       L"task:donn\u00e9es ran C:\\\u8fd9\\\U00020BB7.bat \U0001F600"},
+      {"the code page's own characters", "\x82\xa0 ok", L"\u3042 ok"},
+      {"no mark: too few or too many digits, no end, ASCII, a surrogate",
+       "<U+12> <U+1234567> <U+00E9 <U+0041> <U+D800> <U+110000>",
+       L"<U+12> <U+1234567> <U+00E9 <U+0041> <U+D800> <U+110000>"},
+      {"lower-case digits and marks side by side", "<U+00e9><U+00FC>", L"\u00e9\u00fc"},
+  };
+  for (const auto& c : cases) {
+    testing::FakeEventLogApi api;
+    TqvoEventLogWriter writer(std::make_unique<TqvoEventLog>(api));
+    writer.WriteEvent(c.line);
+    ASSERT_EQ(1u, api.records.size()) << c.name;
+    EXPECT_EQ(L"\r\nUser: yamada\r\n" + c.record, api.records[0].wideText) << c.name;
+  }
+}
+
 // The Windows system with its clock stopped at a chosen moment; the run log
 // goes nowhere.
 class SystemAt : public Win32System {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_text.h"
 #include "platform/event_log_api.h"
 
 namespace zarn::testing {
@@ -14,7 +15,9 @@ struct ReportedRecord {
   WORD type = 0;
   WORD category = 0;
   DWORD eventId = 0;
+  // As the code page holds it, and in full.
   std::string text;
+  std::wstring wideText;
 };
 
 // Records every call the event-log writer makes; each answer can be set.
@@ -67,9 +70,9 @@ class FakeEventLogApi : public IEventLogApi {
   }
 
   bool Report(HANDLE log, WORD type, WORD category, DWORD eventId,
-              const std::string& text) override {
+              const std::wstring& text) override {
     calls.push_back("Report");
-    records.push_back({log, type, category, eventId, text});
+    records.push_back({log, type, category, eventId, WideToAnsi(text), text});
     return true;
   }
 
