@@ -11,6 +11,14 @@ namespace {
 
 int Length(std::wstring_view text) { return static_cast<int>(text.size()); }
 
+// Most cells are ASCII: widened in place, without a conversion's copies.
+std::wstring Wide(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return WideOfTaskText(text);
+  }
+  return std::wstring(text.begin(), text.end());
+}
+
 }  // namespace
 
 TCanvas::TCanvas()
@@ -58,7 +66,7 @@ void TCanvas::FillSolid(const RECT& rect, COLORREF color) {
 
 SIZE TCanvas::TextExtent(std::string_view text) const {
   SIZE size{};
-  const std::wstring wide = WideOfTaskText(text);
+  const std::wstring wide = Wide(text);
   GetTextExtentPoint32W(Checked(), wide.data(), Length(wide), &size);
   return size;
 }
@@ -68,7 +76,7 @@ void TCanvas::WriteText(int x, int y, std::string_view text) {
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, FBrushColor);
   SetTextColor(dc, FFontColor);
-  const std::wstring wide = WideOfTaskText(text);
+  const std::wstring wide = Wide(text);
   TextOutW(dc, x, y, wide.data(), Length(wide));
 }
 
@@ -77,7 +85,7 @@ void TCanvas::TextRect(const RECT& rect, int x, int y, std::string_view text) {
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, FBrushColor);
   SetTextColor(dc, FFontColor);
-  const std::wstring wide = WideOfTaskText(text);
+  const std::wstring wide = Wide(text);
   ExtTextOutW(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, wide.data(),
               static_cast<UINT>(wide.size()), nullptr);
 }
