@@ -121,6 +121,20 @@ TEST_F(MainBalloonTest, OneBalloonPerCheckNamesTheFirstFailureAndItsClickShowsIt
   EXPECT_EQ(0u, RefusedLines());
 }
 
+TEST_F(MainBalloonTest, TheBalloonNamesATaskOfAUtf8FileInFull) {
+  const std::wstring name = L"donn\u00e9es \u8fd9 \U00020BB7 \U0001F600";
+  const std::string path = Schedule("full.xml", {{TaskTextOfWide(name), "fail2"}});
+  std::string bytes = wintest::ReadBytes(path);
+  bytes.replace(bytes.find("Shift_JIS"), 9, "UTF-8");
+  wintest::WriteBytes(path, bytes);
+  TMainForm& form = Open({path});
+  StartAndCheck(form);
+  EXPECT_EQ(
+      std::vector<std::wstring>{L"ﾀｽｸ「" + name +
+                                L"」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)"},
+      Texts(balloons));
+}
+
 TEST_F(MainBalloonTest, TheSwitchTurnsBalloonsOffAndOnAndARefusedOneIsOneLogLine) {
   const std::string schedule = Schedule("switch.xml", {{"broken", "fail31"}});
   TMainForm& form = Open({schedule});
