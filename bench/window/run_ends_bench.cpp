@@ -109,7 +109,14 @@ class Pinger {
     FStop = true;
     if (FThread.joinable()) FThread.join();
   }
-  const std::vector<double>& Answers() const { return FAnswers; }
+  // Each answer's time, from messages sent between from and to (Milliseconds()).
+  std::vector<double> Answers(double from, double to) const {
+    std::vector<double> answers;
+    for (const TAnswer& answer : FAnswers) {
+      if (answer.sent >= from && answer.sent <= to) answers.push_back(answer.took);
+    }
+    return answers;
+  }
   int Timeouts() const { return FTimeouts; }
 
  private:
@@ -118,20 +125,24 @@ class Pinger {
       const double sent = Milliseconds();
       DWORD_PTR result = 0;
       if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result)) ++FTimeouts;
-      FAnswers.push_back(Milliseconds() - sent);
+      FAnswers.push_back({sent, Milliseconds() - sent});
       Sleep(kPingEveryMs);
     }
   }
 
+  struct TAnswer {
+    double sent;
+    double took;
+  };
   std::atomic<bool> FStop{false};
-  std::vector<double> FAnswers;
+  std::vector<TAnswer> FAnswers;
   int FTimeouts = 0;
   std::thread FThread;
 };
 
-void PrintAnswers(const char* what, Pinger& pinger) {
+void PrintAnswers(const char* what, Pinger& pinger, double from = 0, double to = 1e300) {
   pinger.Stop();
-  std::vector<double> answers = pinger.Answers();
+  std::vector<double> answers = pinger.Answers(from, to);
   if (answers.empty()) return;
   std::sort(answers.begin(), answers.end());
   std::printf("%-44s worst %8.2f ms  median %6.2f ms  (%zu messages, %d timed out at 1 s)\n", what,
@@ -207,11 +218,13 @@ int main() {
       });
     };
     const bool allEnded = PumpUntil([&] { return endedTasks() == kRuns; }, 120000);
-    const double ended = Milliseconds() - start;
+    const double lastEnd = Milliseconds();
+    const double ended = lastEnd - start;
     // The notice of the failed runs, a couple of seconds after the first.
     PumpUntil([] { return false; }, 3000);
-    PrintAnswers("window's answer while the 100 ends arrive", duringEnds);
+    PrintAnswers("window's answer while the 100 ends arrive", duringEnds, 0, lastEnd);
     std::printf("%-44s                    (goal: under %.0f ms)\n", "", kAnswerGoalMs);
+    PrintAnswers("  then, the failure notice's 3 s", duringEnds, lastEnd);
     if (!allEnded) status = Fail("waited 120 s for the hundred ends");
     std::printf("%-44s %8.2f ms\n", "from the event to the last end recorded", ended);
 
