@@ -9,7 +9,8 @@ target_compile_options(param_echo PRIVATE ${ZARN_WARNINGS})
 
 zarn_windows_tests(main_tests ${PROJECT_SOURCE_DIR}/tests/main ${PROJECT_SOURCE_DIR}/resources/zarn.rc
   ${PROJECT_SOURCE_DIR}/tests/platform/temp_folder_fixture.cpp
-  ${PROJECT_SOURCE_DIR}/tests/platform/dialog_answer_fixture.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/platform/dialog_answer_fixture.cpp
+  ${PROJECT_SOURCE_DIR}/tests/platform/moved_clock_fixture.cpp)
 add_dependencies(main_tests param_echo zarn zarnmark)
 
 # The window's speed goals, timed side by side: run bench/zarn_window_bench.sh

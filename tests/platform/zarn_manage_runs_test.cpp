@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/win32_timer.h"
 #include "tests/platform/message_pump_fixture.h"
 #include "tests/platform/moved_clock_fixture.h"
+#include "tests/platform/probe_pid_fixture.h"
 #include "tests/platform/temp_folder_fixture.h"
 
 namespace zarn {
@@ -127,16 +129,10 @@ class ManagerRunsTest : public ::testing::Test {
   // and ended; the file is removed, so that the next launch writes it anew.
   // Null when no id came within ten seconds.
   HANDLE OpenWrittenProcess(const std::string& pidFile) {
-    std::string text;
-    const bool written = PumpMessagesUntil(
-        [&] {
-          text = wintest::ReadBytes(pidFile);
-          return !text.empty() && text.back() == '\n';
-        },
-        10000);
-    if (!written) return nullptr;
+    const std::optional<DWORD> id = wintest::WrittenProcessId(pidFile, 10000);
+    if (!id) return nullptr;
     DeleteFileA(pidFile.c_str());
-    FOpened.emplace_back(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(text)));
+    FOpened.emplace_back(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, *id));
     return FOpened.back().Get();
   }
 
