@@ -10,7 +10,7 @@ target_compile_options(param_echo PRIVATE ${ZARN_WARNINGS})
 zarn_windows_tests(main_tests ${PROJECT_SOURCE_DIR}/tests/main ${PROJECT_SOURCE_DIR}/resources/zarn.rc
   ${PROJECT_SOURCE_DIR}/tests/platform/temp_folder_fixture.cpp
   ${PROJECT_SOURCE_DIR}/tests/platform/dialog_answer_fixture.cpp)
-add_dependencies(main_tests param_echo zarn zarnmark)
+add_dependencies(main_tests param_echo zarn zarnmark run_probe)
 
 # The window's speed goals, timed side by side: run bench/zarn_window_bench.sh
 # (bench/window/ holds Windows programs, apart from the native benchmarks).
