@@ -125,6 +125,15 @@ std::string BoxText(HWND box) {
   return WideToAnsi(text);
 }
 
+// While it lives, the next question box is answered with the button and its
+// text kept in asked.
+wintest::TDialogAnswer AnswerBox(int button, std::string& asked) {
+  return wintest::TDialogAnswer([button, &asked](HWND box) {
+    asked = BoxText(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+  });
+}
+
 TEST_F(MainRunsTest, AProgramsExitCodeIsItsResultAndAnyButZeroShowsRed) {
   const struct {
     const char* code;
@@ -175,11 +184,7 @@ TEST_F(MainRunsTest, TheStopItemAsksNamingTheTaskAndEndsTheRunInProgress) {
   } answers[] = {{IDNO, false}, {IDYES, true}};
   for (const auto& a : answers) {
     std::string asked;
-    const wintest::TDialogAnswer answer([&](HWND box) {
-      asked = BoxText(box);
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(a.answer, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(GetDlgItem(box, a.answer)));
-    });
+    const wintest::TDialogAnswer answer = AnswerBox(a.answer, asked);
     Choose(form.ppmStopRun);
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(Ansi(L"実行中のﾀｽｸ[hangs]を終了しますか？"), asked);
@@ -212,11 +217,7 @@ TEST_F(MainRunsTest, ARunByHandOfASkipTaskStillRunningAsksWhetherToStartAnother)
   } answers[] = {{IDNO, 1}, {IDYES, 2}};
   for (const auto& a : answers) {
     std::string asked;
-    const wintest::TDialogAnswer answer([&](HWND box) {
-      asked = BoxText(box);
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(a.answer, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(GetDlgItem(box, a.answer)));
-    });
+    const wintest::TDialogAnswer answer = AnswerBox(a.answer, asked);
     Choose(form.FileExecuteCurrentTaskItem);
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(Ansi(L"ﾀｽｸ[single]は実行中です。\nもう1つ実行しますか？"), asked);
