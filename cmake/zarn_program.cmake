@@ -11,7 +11,7 @@ zarn_windows_tests(main_tests ${PROJECT_SOURCE_DIR}/tests/main ${PROJECT_SOURCE_
   ${PROJECT_SOURCE_DIR}/tests/platform/temp_folder_fixture.cpp
   ${PROJECT_SOURCE_DIR}/tests/platform/dialog_answer_fixture.cpp
   ${PROJECT_SOURCE_DIR}/tests/platform/moved_clock_fixture.cpp)
-add_dependencies(main_tests param_echo zarn zarnmark)
+add_dependencies(main_tests param_echo zarn zarnmark run_probe)
 
 # The window's speed goals, timed side by side: run bench/zarn_window_bench.sh
 # (bench/window/ holds Windows programs, apart from the native benchmarks).

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/format.h"
+#include "engine/runs/run_result.h"
 #include "engine/shell_result.h"
 #include "platform/ansi_text.h"
 
@@ -35,7 +36,13 @@ std::wstring ShellRunErrorText(std::int32_t resultCode) {
 std::string FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxBytes) {
   const TCheckFailure& first = failures.front();
   std::string text;
-  if (first.task) {
+  if (first.ended && first.ended->stopCause == TStopCause::scTimeLimit) {
+    text = Format(WideToAnsi(L"ﾀｽｸ「%s」は時間の上限で終了しました。").c_str(), first.name.c_str());
+  } else if (first.ended) {
+    const std::u16string code = ExitCodeText(first.ended->exitCode);
+    text = Format(WideToAnsi(L"ﾀｽｸ「%s」は終了ｺｰﾄﾞ %s で終了しました。").c_str(), first.name.c_str(),
+                  std::string(code.begin(), code.end()).c_str());
+  } else if (first.task) {
     text = Format(WideToAnsi(L"ﾀｽｸ「%s」を実行できませんでした。\n%s(ｺｰﾄﾞ %d)").c_str(), first.name.c_str(),
                   WideToAnsi(ShellRunErrorText(first.resultCode)).c_str(), first.resultCode);
   } else if (first.fileTrouble == ftRemoved) {

@@ -27,6 +27,7 @@ TMainForm::TMainForm(std::vector<std::string> parameters)
       ActionTaskEdit(L"ﾀｽｸの編集(&E)...", {'E', FCONTROL}, [this] { ActionTaskEditExecute(); }),
       ActionTaskDelete(L"ﾀｽｸの削除(&D)", {}, [this] { ActionTaskDeleteExecute(); }),
       ActionTaskEnable(kTurnOffCaption, {}, [this] { ActionTaskEnableExecute(); }),
+      ActionStopRun(L"実行中のﾀｽｸを終了(&T)", {}, [this] { ActionStopRunExecute(); }),
       ActionExit(L"終了(&X)", {VK_F4, FALT}, [this] { ActionExitExecute(); }),
       ActionShowLog(L"ﾛｸﾞﾌｧｲﾙ", {'L', FALT}, [this] { ActionShowLogExecute(); }),
       ActionSetLogLevelToInfo(L"info", {}, [this] { ActionSetLogLevelToInfoExecute(); }),
@@ -106,7 +107,20 @@ void TMainForm::FormDestroy() {
 LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TASKS_UPDATED:
+      // Ends come in bursts (a hundred programs of one minute ending
+      // together): their refill waits behind the ends already queued.
+      if (FSystem.TellingRunEnd()) {
+        if (!FRefreshPending) FRefreshPending = PostMessageW(Handle(), kRefreshTasksMessage, 0, 0) != FALSE;
+        if (FRefreshPending) return 0;
+      }
       WMTasksUpdated();
+      return 0;
+    case kRefreshTasksMessage:
+      FRefreshPending = false;
+      WMTasksUpdated();
+      return 0;
+    case WM_RUNS_FAILED:
+      WMRunsFailed();
       return 0;
     case WM_TASKS_RELOADED:
       WMTasksReloaded();
@@ -186,6 +200,8 @@ void TMainForm::WMTasksUpdated() {
   StatusBar.SetPanelText(1, FManager->GetLastResultText());
   StatusBar.SetPanelText(2, StatusNote(Grid.Row()));
   ShowWhetherTasks();
+  // A run started or ended: the stop item follows.
+  UpdateTaskActions(Grid.Row());
 }
 
 std::string TMainForm::FileNote() {
@@ -222,8 +238,16 @@ void TMainForm::WMCheckFailed() {
   UpdateTaskActions(Grid.Row());
   ShowWhetherTasks();
   StatusBar.SetPanelText(2, StatusNote(Grid.Row()));
+  ShowFailureBalloon(FManager->LastCheckFailures());
+}
+
+void TMainForm::WMRunsFailed() {
+  if (!FManager) return;
+  ShowFailureBalloon(FManager->LastRunFailures());
+}
+
+void TMainForm::ShowFailureBalloon(const std::vector<TCheckFailure>& failures) {
   if (!TrayIcon || !ActionNotifyFailures.Checked()) return;
-  const std::vector<TCheckFailure>& failures = FManager->LastCheckFailures();
   if (failures.empty()) return;
   FBalloonTask = nullptr;
   for (const TCheckFailure& failure : failures) {
