@@ -178,13 +178,20 @@ def main(folder):
     unchecked = max(0, checkable - len(checks))
     run_lines = collections.Counter()
     failed_runs = []
+    # Each followed run's end: zarnmark ends with exit code 0.
+    ended = 0
+    failed_ends = []
     for t, m in log:
         if not in_window(t) or "\t" not in m:
             continue
         name, text = m.split("\t", 1)
         if text.startswith("OK, executed."):
             run_lines[name] += 1
-        elif not text.startswith(("NOW IS THE TIME.", "Skipped.", "ar")):
+        elif text.startswith("ended: exit code "):
+            ended += 1
+            if not text.startswith("ended: exit code 0 "):
+                failed_ends.append((t, m))
+        elif not text.startswith(("NOW IS THE TIME.", "Skipped.", "ar", "still running at exit.")):
             failed_runs.append((t, m))
     # A reload is the reading that ends in the "modified" line; it starts in
     # the check that saw the change.
@@ -219,6 +226,7 @@ def main(folder):
     print(f"unexpected launches: {len(unexpected)}; marks that landed in a later minute: {late}")
     print(f"launches: expected {sum(expected.values())}, marked {marked}, "
           f"logged as run {sum(run_lines.values())}; failed launches logged: {len(failed_runs)}")
+    print(f"runs followed to their end: {ended}; ended with an exit code other than 0: {len(failed_ends)}")
     print(f"{'task':24} {'expected':>8} {'marked':>8} {'logged':>8}")
     for name in names:
         e = sum(n for (task, _), n in expected.items() if task == name)
@@ -232,13 +240,13 @@ def main(folder):
     for what, items in (("missed", missed), ("doubled", doubled), ("unexpected", unexpected)):
         for name, minute in items[:10]:
             print(f"  {what}: {name} at {minute:%Y-%m-%d %H:%M}")
-    for t, m in (failed_runs + notable)[:10]:
+    for t, m in (failed_runs + failed_ends + notable)[:10]:
         print(f"  log: {t:%Y-%m-%d %H:%M:%S} {m}")
 
     reloads_ok = [floor_minute(t) for t in reloads] == expected_reloads
     counts_ok = sum(expected.values()) == marked == sum(run_lines.values())
     good = (not missed and not doubled and not unexpected and not unchecked and not failed_runs
-            and not notable and counts_ok and reloads_ok and window)
+            and not failed_ends and ended > 0 and not notable and counts_ok and reloads_ok and window)
     print("result: " + ("nothing missed, nothing doubled, every launch accounted for"
                         if good else "FAILED"))
     return 0 if good else 1

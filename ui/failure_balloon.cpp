@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "engine/runs/run_result.h"
 #include "engine/shell_result.h"
 #include "platform/ansi_text.h"
 
@@ -35,11 +36,17 @@ std::wstring ShellRunErrorText(std::int32_t resultCode) {
 std::wstring FailureBalloonText(const std::vector<TCheckFailure>& failures, std::size_t maxChars) {
   const TCheckFailure& first = failures.front();
   const std::wstring reason = AnsiToWide(first.reason);
+  const auto task = [&first] { return L"ﾀｽｸ「" + WideOfTaskText(first.name); };
   std::wstring text;
-  if (first.task) {
-    text = L"ﾀｽｸ「" + WideOfTaskText(first.name) + L"」を実行できませんでした。\n" +
-           ShellRunErrorText(first.resultCode) + L"(ｺｰﾄﾞ " + std::to_wstring(first.resultCode) +
-           L")";
+  if (first.ended && first.ended->stopCause == TStopCause::scTimeLimit) {
+    text = task() + L"」は時間の上限で終了しました。";
+  } else if (first.ended) {
+    const std::u16string code = ExitCodeText(first.ended->exitCode);
+    text =
+        task() + L"」は終了ｺｰﾄﾞ " + std::wstring(code.begin(), code.end()) + L" で終了しました。";
+  } else if (first.task) {
+    text = task() + L"」を実行できませんでした。\n" + ShellRunErrorText(first.resultCode) +
+           L"(ｺｰﾄﾞ " + std::to_wstring(first.resultCode) + L")";
   } else if (first.fileTrouble == ftRemoved) {
     text = L"設定ﾌｧｲﾙ「" + AnsiToWide(first.name) +
            L"」が見つかりません。\n読み込み済みのﾀｽｸで実行を続けます。";

@@ -21,17 +21,20 @@ TMainForm::TMainForm(std::vector<std::string> parameters)
     : ActionFileNew(L"新規作成(&N)...", {}, [this] { ActionFileNewExecute(); }),
       ActionFileOpen(L"開く(&O)", {'O', FCONTROL}, [this] { ActionFileOpenExecute(); }),
       ActionZarnStart(L"開始", {'S', FALT}, [this] { ActionZarnStartExecute(); }),
-      ActionExecuteCurrentTask(L"選択中のﾀｽｸを実行", {}, [this] { ActionExecuteCurrentTaskExecute(); }),
+      ActionExecuteCurrentTask(L"選択中のﾀｽｸを実行", {},
+                               [this] { ActionExecuteCurrentTaskExecute(); }),
       ActionConfig(L"設定編集", {}, [this] { ActionConfigExecute(); }),
       ActionTaskAdd(L"ﾀｽｸの追加(&A)...", {'N', FCONTROL}, [this] { ActionTaskAddExecute(); }),
       ActionTaskEdit(L"ﾀｽｸの編集(&E)...", {'E', FCONTROL}, [this] { ActionTaskEditExecute(); }),
       ActionTaskDelete(L"ﾀｽｸの削除(&D)", {}, [this] { ActionTaskDeleteExecute(); }),
       ActionTaskEnable(kTurnOffCaption, {}, [this] { ActionTaskEnableExecute(); }),
+      ActionStopRun(L"実行中のﾀｽｸを終了(&T)", {}, [this] { ActionStopRunExecute(); }),
       ActionExit(L"終了(&X)", {VK_F4, FALT}, [this] { ActionExitExecute(); }),
       ActionShowLog(L"ﾛｸﾞﾌｧｲﾙ", {'L', FALT}, [this] { ActionShowLogExecute(); }),
       ActionSetLogLevelToInfo(L"info", {}, [this] { ActionSetLogLevelToInfoExecute(); }),
       ActionSetLogLevelToDebug(L"debug", {}, [this] { ActionSetLogLevelToDebugExecute(); }),
-      ActionLogWriteToEventLog(L"ｲﾍﾞﾝﾄﾛｸﾞに記録", {}, [this] { ActionLogWriteToEventLogExecute(); }),
+      ActionLogWriteToEventLog(L"ｲﾍﾞﾝﾄﾛｸﾞに記録", {},
+                               [this] { ActionLogWriteToEventLogExecute(); }),
       ActionHelp(L"ﾍﾙﾌﾟ(&H)...", {VK_F1, 0}, [this] { ActionHelpExecute(); }),
       ActionShowMainForm(L"ｳｲﾝﾄﾞｳ表示切替", {}, [this] { ActionShowMainFormExecute(); }),
       ActionNotifyFailures(L"失敗をﾊﾞﾙｰﾝで通知", {}, [this] { ActionNotifyFailuresExecute(); }),
@@ -106,7 +109,21 @@ void TMainForm::FormDestroy() {
 LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TASKS_UPDATED:
+      // Ends come in bursts (a hundred programs of one minute ending
+      // together): their refill waits behind the ends already queued.
+      if (FSystem.TellingRunEnd()) {
+        if (!FRefreshPending)
+          FRefreshPending = PostMessageW(Handle(), kRefreshTasksMessage, 0, 0) != FALSE;
+        if (FRefreshPending) return 0;
+      }
       WMTasksUpdated();
+      return 0;
+    case kRefreshTasksMessage:
+      FRefreshPending = false;
+      WMTasksUpdated();
+      return 0;
+    case WM_RUNS_FAILED:
+      WMRunsFailed();
       return 0;
     case WM_TASKS_RELOADED:
       WMTasksReloaded();
@@ -187,6 +204,8 @@ void TMainForm::WMTasksUpdated() {
   StatusBar.SetPanelText(1, FManager->GetLastResultText());
   StatusBar.SetPanelText(2, StatusNote(Grid.Row()));
   ShowWhetherTasks();
+  // A run started or ended: the stop item follows.
+  UpdateTaskActions(Grid.Row());
 }
 
 std::string TMainForm::FileNote() {
@@ -223,8 +242,16 @@ void TMainForm::WMCheckFailed() {
   UpdateTaskActions(Grid.Row());
   ShowWhetherTasks();
   StatusBar.SetPanelText(2, StatusNote(Grid.Row()));
+  ShowFailureBalloon(FManager->LastCheckFailures());
+}
+
+void TMainForm::WMRunsFailed() {
+  if (!FManager) return;
+  ShowFailureBalloon(FManager->LastRunFailures());
+}
+
+void TMainForm::ShowFailureBalloon(const std::vector<TCheckFailure>& failures) {
   if (!TrayIcon || !ActionNotifyFailures.Checked()) return;
-  const std::vector<TCheckFailure>& failures = FManager->LastCheckFailures();
   if (failures.empty()) return;
   FBalloonTask = nullptr;
   for (const TCheckFailure& failure : failures) {

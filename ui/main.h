@@ -27,6 +27,7 @@
 #include "ui/framework/status_bar.h"
 #include "ui/task_dialog.h"
 #include "ui/task_list_view.h"
+#include "ui/window_system.h"
 
 namespace zarn {
 
@@ -60,6 +61,8 @@ class TMainForm : public TForm {
   // A check ended with failures: a balloon from the icon tells the first and
   // how many more, unless notifying is switched off.
   void WMCheckFailed();
+  // Runs ended badly outside a check: the same balloon, for the run failures.
+  void WMRunsFailed();
   // A click on that balloon: the window comes up with the first failed
   // task's row selected.
   void BalloonClick();
@@ -77,6 +80,8 @@ class TMainForm : public TForm {
   void ActionTaskDeleteExecute();
   // Turns the selected task off, or on again: its one element saved.
   void ActionTaskEnableExecute();
+  // Ends the selected task's runs in progress, after asking.
+  void ActionStopRunExecute();
   void ActionExitExecute();
   void ActionShowLogExecute();
   void ActionSetLogLevelToInfoExecute();
@@ -110,6 +115,8 @@ class TMainForm : public TForm {
   TAction ActionTaskEnable;
   static constexpr const wchar_t* kTurnOffCaption = L"ﾀｽｸを無効にする(&O)";
   static constexpr const wchar_t* kTurnOnCaption = L"ﾀｽｸを有効にする(&O)";
+  // Enabled while the selected task has a run in progress.
+  TAction ActionStopRun;
   TAction ActionExit;
   TAction ActionShowLog;
   TAction ActionSetLogLevelToInfo;
@@ -147,6 +154,7 @@ class TMainForm : public TForm {
   TMenuItem* FileTaskEditItem = nullptr;
   TMenuItem* FileTaskDeleteItem = nullptr;
   TMenuItem* FileTaskEnableItem = nullptr;
+  TMenuItem* FileStopRunItem = nullptr;
   TMenuItem* FileStartAtLogonItem = nullptr;
   TMenuItem* ExitItem = nullptr;
   TMenuItem* LogMenu = nullptr;
@@ -168,6 +176,7 @@ class TMainForm : public TForm {
   TMenuItem* ppmTaskEdit = nullptr;
   TMenuItem* ppmTaskDelete = nullptr;
   TMenuItem* ppmTaskEnable = nullptr;
+  TMenuItem* ppmStopRun = nullptr;
 
   IdlePtr<TTrayIcon> TrayIcon;
   std::unique_ptr<TTaskListView> View;
@@ -228,6 +237,9 @@ class TMainForm : public TForm {
   std::string FileNote();
   std::string StatusNote(int row);
   void ShowWhetherTasks();
+  // The failure balloon for failures (not empty): their first task is the
+  // one a click selects.
+  void ShowFailureBalloon(const std::vector<TCheckFailure>& failures);
   // The start/stop action's caption, the window's caption and the icon's tip
   // for a scheduler that runs or is stopped.
   void ShowSchedulerState(bool running);
@@ -244,7 +256,10 @@ class TMainForm : public TForm {
   std::vector<std::string> FParameters;
   bool FCommandLineHandled = false;
   bool FSessionEnding = false;
-  Win32System FSystem;
+  TWindowSystem FSystem;
+  // A refill after run ends waits in the queue behind the ends still there.
+  static constexpr UINT kRefreshTasksMessage = WM_APP + 36;
+  bool FRefreshPending = false;
 
   // Freed when idle: a launch's message loop may close the window.
   IdlePtr<TZarnManage> FManager;

@@ -2,12 +2,15 @@
 
 #include "engine/errors.h"
 #include "engine/format.h"
+#include "engine/runs/run_decision.h"
 #include "engine/saving/new_schedule.h"
 #include "engine/scheduler/cron_task.h"
+#include "engine/task_text.h"
 #include "platform/Utils.h"
 #include "platform/VerRes.h"
 #include "platform/ansi_text.h"
 #include "platform/file_replace.h"
+#include "ui/framework/question_box.h"
 #include "ui/framework/wait_cursor.h"
 
 namespace zarn {
@@ -94,7 +97,19 @@ void TMainForm::ActionExecuteCurrentTaskExecute() {
   // A row without a task (no tasks, or rows of a list that is gone) runs nothing.
   TCronTask* task = View->GetSelectedTask();
   if (!task) return;
-  FManager->ExecuteByHand(*task);
+  bool anotherCopy = false;
+  if (FManager->RunByHandDecision(*task) == TDueAction::daAsk) {
+    const TTaskChoice choice = ChoiceOf(*task);
+    const std::string question =
+        Format(WideToAnsi(L"ﾀｽｸ[%s]は実行中です。\nもう1つ実行しますか？").c_str(),
+               TaskTextToAnsi(FManager->System(), choice.texts.name).c_str());
+    anotherCopy = AskYesNo(Handle(), question);
+    // The box's message loop may have closed the window or read the file again.
+    if (!FManager) return;
+    task = FManager->Tasks()[CurrentIndex(choice)].get();
+  }
+  // No: nothing is launched, and the log says it was skipped.
+  FManager->ExecuteByHand(*task, anotherCopy);
   // A close in the launch's message loop has let the manager and its tasks go.
   if (!FManager) return;
   WMTasksUpdated();

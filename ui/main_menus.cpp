@@ -24,6 +24,7 @@ void TMainForm::CreateMenus() {
   FileTaskEditItem = &FileMenu->Add(Item(ActionTaskEdit));
   FileTaskDeleteItem = &FileMenu->Add(Item(ActionTaskDelete));
   FileTaskEnableItem = &FileMenu->Add(Item(ActionTaskEnable));
+  FileStopRunItem = &FileMenu->Add(Item(ActionStopRun));
   FileMenu->Add(TMenuItem::Separator());
   FileStartAtLogonItem = &FileMenu->Add(Item(ActionStartAtLogon));
   FileMenu->Add(TMenuItem::Separator());  // N1
@@ -56,6 +57,7 @@ void TMainForm::CreateMenus() {
   // The grid is the window's one control for keys: Delete there deletes.
   ppmTaskDelete = &ppm.Add(Item(ActionTaskDelete, {VK_DELETE, 0}));
   ppmTaskEnable = &ppm.Add(Item(ActionTaskEnable));
+  ppmStopRun = &ppm.Add(Item(ActionStopRun));
 
   SetMainMenu(&MainMenu1);
   AddShortCuts(ppm.Items());

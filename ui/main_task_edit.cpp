@@ -20,6 +20,22 @@ void TMainForm::UpdateTaskActions(int row) {
   ActionTaskEnable.SetEnabled(taskSelected);
   const TCronTask* task = taskSelected ? View->TaskOfRow(row) : nullptr;
   ActionTaskEnable.SetCaption(task && !task->Enabled() ? kTurnOnCaption : kTurnOffCaption);
+  ActionStopRun.SetEnabled(task && FManager && FManager->HasRunInProgress(*task));
+}
+
+void TMainForm::ActionStopRunExecute() {
+  const TCronTask* task = View->GetSelectedTask();
+  if (!task || !FManager->HasRunInProgress(*task)) return;
+  const TTaskChoice choice = ChoiceOf(*task);
+  const std::string question =
+      Format(WideToAnsi(L"実行中のﾀｽｸ[%s]を終了しますか？").c_str(),
+             TaskTextToAnsi(FManager->System(), choice.texts.name).c_str());
+  if (!AskYesNo(Handle(), question)) return;
+  // The box's message loop may have closed the window or read the file again.
+  if (!FManager) return;
+  const std::size_t index = CurrentIndex(choice);
+  FManager->StopRun(*FManager->Tasks()[index]);
+  WMTasksUpdated();
 }
 
 TMainForm::TTaskChoice TMainForm::ChoiceOf(const TCronTask& task) const {

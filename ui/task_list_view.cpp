@@ -7,6 +7,7 @@
 
 #include "base/scope_exit.h"
 #include "engine/format.h"
+#include "engine/runs/run_result.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/task_diagnosis.h"
 #include "engine/scheduler/zarn_manage.h"
@@ -32,6 +33,7 @@ constexpr TColumnSetup kColumns[TTaskListView::tcColumnCount] = {
     {L"タスク名", 100, "ColWidthName"},
     {L"実行回数", 60, "ColWidthRunCounts"},
     {L"実行日時", 120, "ColWidthLastRun"},
+    {L"結果", 72, "ColWidthResult"},
     {L"分", 32, "ColWidthMinute"},
     {L"時", 32, "ColWidthHour"},
     {L"日", 32, "ColWidthDayOfMonth"},
@@ -71,6 +73,7 @@ TCellAlignment AlignmentOf(int col) {
     case TTaskListView::tcRunCounts:
       return caRight;
     case TTaskListView::tcLastRun:
+    case TTaskListView::tcResult:
     case TTaskListView::tcNextRun:
       return caCentre;
     default:
@@ -157,7 +160,8 @@ void TTaskListView::FillGrid() {
   if (!RowsCurrent()) return;
   ISystem& system = FManager.System();
   const std::string separator = UserThousandSeparator();
-  const CalendarMinute from = MinuteAtOrAfter(system.Now());
+  const TDateTime now = system.Now();
+  const CalendarMinute from = MinuteAtOrAfter(now);
   for (int row = 1; row < FGrid.RowCount(); ++row) {
     const TCronTask* task = TaskOfRow(row);
     if (!task) continue;
@@ -168,6 +172,7 @@ void TTaskListView::FillGrid() {
                           GroupedNumber(task->RunCount(), separator).c_str()));
     TRowCache& texts = FRowCaches[task];
     if (task->LastRun() > 0) FGrid.SetCells(tcLastRun, row, LastRunText(*task, texts));
+    FGrid.SetCells(tcResult, row, ResultText(task->LastResult(), texts, now));
     FGrid.SetCells(tcMinute, row, task->Minute());
     FGrid.SetCells(tcHour, row, task->Hour());
     FGrid.SetCells(tcDayOfMonth, row, task->DayOfMonth());
@@ -192,6 +197,19 @@ const std::string& TTaskListView::LastRunText(const TCronTask& task, TRowCache& 
     texts.lastRun = task.LastRun();
   }
   return texts.lastRunText;
+}
+
+// The texts are few (an exit code, a run's minutes so far): each is
+// converted again only when it changes.
+const std::string& TTaskListView::ResultText(const LastRunResult& result, TRowCache& texts,
+                                             TDateTime now) {
+  std::u16string text = ResultColumnText(result, now);
+  if (!texts.resultKnown || text != texts.result) {
+    texts.resultText = TaskTextFromWide(text);
+    texts.result = std::move(text);
+    texts.resultKnown = true;
+  }
+  return texts.resultText;
 }
 
 // The first due minute at or after a start is still the first one at or
@@ -276,7 +294,9 @@ void TTaskListView::GridDrawCell(TStringGrid& sender, int col, int row, const RE
     // Off: greyed whatever its last run did.
     canvas.SetFontColor(GetSysColor(COLOR_GRAYTEXT));
   } else if (rowTask && rowTask->RunCount() > 0) {
-    canvas.SetFontColor(ShellSucceeded(rowTask->ResultCode()) ? kSucceededColor : kFailedColor);
+    const bool failed =
+        !ShellSucceeded(rowTask->ResultCode()) || ShowsAsFailed(rowTask->LastResult());
+    canvas.SetFontColor(failed ? kFailedColor : kSucceededColor);
   }
   // Never running must stand out whatever the row's colour.
   if (col == tcNextRun && text == FNeverText) canvas.SetFontColor(kFailedColor);

@@ -16,13 +16,16 @@ namespace zarn {
 
 class TCronTask;
 class TZarnManage;
+struct LastRunResult;
 
 // How DrawCellText places a text in its cell.
 enum TCellAlignment : std::uint8_t { caLeft = 0, caRight = 1, caCentre = 2 };
 
 // The task list: one grid row per task of the manager, with its name, run
-// counts, last run, schedule fields, command, parameter, working directory
-// and next run; rows coloured by the outcome of the last launch. The next run
+// counts, last run and its result, schedule fields, command, parameter,
+// working directory and next run; rows coloured by the outcome of the last
+// run (red for a failed launch, an exit code other than 0 or a run Zarn
+// ended). The next run
 // follows the local clock's changes. A task that never runs, or whose fields
 // read as other than they look, or whose element the file reader read by
 // guess, has a mark in the corner of its next-run cell, and NoteOfRow says
@@ -48,7 +51,7 @@ class TTaskListView {
   TTaskListView(const TTaskListView&) = delete;
   TTaskListView& operator=(const TTaskListView&) = delete;
 
-  // The whole set-up of the grid: fixed header row and number column, 13
+  // The whole set-up of the grid: fixed header row and number column, 14
   // columns with their headers, widths and row height scaled from 96 DPI,
   // read-only cells, header presses sorting both ways. Leaves the grid
   // hidden until the first FillGrid.
@@ -89,6 +92,7 @@ class TTaskListView {
     tcName,
     tcRunCounts,
     tcLastRun,
+    tcResult,
     tcMinute,
     tcHour,
     tcDayOfMonth,
@@ -115,9 +119,13 @@ class TTaskListView {
     const std::string* nextRunText = nullptr;  // in FMinuteTexts
     bool noteKnown = false;
     std::string note;
+    bool resultKnown = false;
+    std::u16string result;
+    std::string resultText;
   };
 
   const std::string& LastRunText(const TCronTask& task, TRowCache& texts);
+  const std::string& ResultText(const LastRunResult& result, TRowCache& texts, TDateTime now);
   const std::string& Note(const TCronTask& task);
   const std::string& NextRunText(const TCronTask& task, TRowCache& texts, const CalendarMinute& from);
   // Many tasks run next at the same minute: each minute's text is made once.

@@ -78,7 +78,8 @@ void ScheduleLayoutScan::Track() {
 }
 
 TScheduleLayout ScheduleLayoutScan::Finish() {
-  if (FTask) Unsound();
+  // Its offsets are 32 bits: a larger file is read, never spliced.
+  if (FTask || FDocument.size() > UINT32_MAX) Unsound();
   return std::move(FLayout);
 }
 

@@ -15,9 +15,16 @@
 namespace zarn {
 
 // A stretch of the document: offsets of its first byte and the byte after it.
+// Offsets in 32 bits: a task keeps one range pair per value, which in
+// size_t would be most of a large schedule's memory, and a schedule file
+// is far below 4 GiB.
 struct TByteRange {
-  std::size_t start = 0;
-  std::size_t end = 0;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+
+  constexpr TByteRange() = default;
+  constexpr TByteRange(std::size_t from, std::size_t to)
+      : start(static_cast<std::uint32_t>(from)), end(static_cast<std::uint32_t>(to)) {}
 };
 
 // Where one value's child element stands in its task.

@@ -7,6 +7,7 @@
 #include "engine/runs/run_result.h"
 #include "engine/scheduler/cron_task.h"
 #include "engine/scheduler/zarn_manage.h"
+#include "engine/task_text.h"
 
 namespace zarn {
 namespace {
@@ -257,7 +258,8 @@ TCronTask* TZarnManage::ListedTask(std::string_view name) {
 }
 
 void TZarnManage::LogTaskLine(const std::string& taskName, std::string_view text) {
-  std::string line = taskName;
+  // Names are kept in full; the log has one form for them.
+  std::string line = TaskTextForLog(FSystem, taskName);
   line.append("\t").append(text);
   Logger(line);
 }

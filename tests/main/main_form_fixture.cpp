@@ -66,22 +66,6 @@ void Pump() {
 
 std::string Ansi(const wchar_t* text) { return wintest::Ansi(text); }
 
-THookInstall<TLocalTimeSignature> TClockAtSecond::Install(int second) {
-  SYSTEMTIME real{};
-  GetLocalTime(&real);
-  const int ahead = (second - real.wSecond + 60) % 60;
-  const std::int64_t shift =
-      (std::int64_t{ahead} * 1000 - real.wMilliseconds) * (kFileTimeTicksPerSecond / 1000);
-  return InstallHook(LocalTimeHook(), [shift](SYSTEMTIME& now) {
-    SYSTEMTIME moment{};
-    GetLocalTime(&moment);
-    FILETIME file{};
-    SystemTimeToFileTime(&moment, &file);
-    file = FileTimeOfTicks(TicksOf(file) + shift);
-    FileTimeToSystemTime(&file, &now);
-  });
-}
-
 HWND TimerWindow() {
   HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"ZarnTimerWindow", nullptr);
   if (window && FindWindowExW(HWND_MESSAGE, window, L"ZarnTimerWindow", nullptr)) return nullptr;

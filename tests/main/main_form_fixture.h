@@ -11,6 +11,7 @@
 #include "platform/error_box.h"
 #include "platform/local_clock.h"
 #include "tests/platform/dialog_answer_fixture.h"
+#include "tests/platform/moved_clock_fixture.h"
 #include "tests/platform/temp_folder_fixture.h"
 #include "ui/main.h"
 
@@ -81,17 +82,9 @@ wintest::TDialogAnswer AnswerOpenDialog(const std::string& typed);
 void Pump();
 // The ANSI text of a wide literal.
 std::string Ansi(const wchar_t* text);
-// While it lives, the local clock the program reads shows `second` of its
-// minute from the moment it is made (moved ahead by less than a minute) and
-// runs on in real time: a test needs no wait for the clock's seconds.
-class TClockAtSecond {
- public:
-  explicit TClockAtSecond(int second) : FInstall(Install(second)) {}
-
- private:
-  static THookInstall<TLocalTimeSignature> Install(int second);
-  THookInstall<TLocalTimeSignature> FInstall;
-};
+// The local clock at `second` of its minute, running on in real time: a
+// test needs no wait for the clock's seconds.
+using TClockAtSecond = wintest::MovedClock;
 // The hidden window that the manager's timer ticks through: the one window
 // of the timers' class.
 HWND TimerWindow();

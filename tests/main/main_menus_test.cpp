@@ -31,7 +31,8 @@ TEST_F(MainMenusTest, EveryMenuHoldsItsItemsInOrderWithCaptionsShortcutsAndState
   EXPECT_EQ((std::vector<std::wstring>{L"新規作成(&N)...", L"開く(&O)\tCtrl+O", L"-", L"開始\tAlt+S disabled",
                                        L"選択中のﾀｽｸを実行\tAlt+Enter disabled", L"-", L"設定編集 disabled",
                                        L"ﾀｽｸの追加(&A)...\tCtrl+N disabled", L"ﾀｽｸの編集(&E)...\tCtrl+E disabled",
-                                       L"ﾀｽｸの削除(&D) disabled", L"ﾀｽｸを無効にする(&O) disabled", L"-",
+                                       L"ﾀｽｸの削除(&D) disabled", L"ﾀｽｸを無効にする(&O) disabled",
+                                       L"実行中のﾀｽｸを終了(&T) disabled", L"-",
                                        L"Windowsの起動時に開始(&W) disabled", L"-", L"終了(&X)\tAlt+F4"}),
             Shown(GetSubMenu(bar, 0)));
   EXPECT_EQ((std::vector<std::wstring>{L"ﾛｸﾞﾌｧｲﾙ\tAlt+L", L"ﾛｸﾞの出力ﾚﾍﾞﾙ", L"ｲﾍﾞﾝﾄﾛｸﾞに記録 checked",
@@ -44,7 +45,8 @@ TEST_F(MainMenusTest, EveryMenuHoldsItsItemsInOrderWithCaptionsShortcutsAndState
                                        L"ｳｲﾝﾄﾞｳ表示切替", L"Windowsの起動時に開始(&W) disabled"}),
             Shown(form.ppmLB.Handle()));
   EXPECT_EQ((std::vector<std::wstring>{L"選択中のﾀｽｸを実行 disabled", L"ﾀｽｸの編集(&E)...\tCtrl+E disabled",
-                                       L"ﾀｽｸの削除(&D)\tDel disabled", L"ﾀｽｸを無効にする(&O) disabled"}),
+                                       L"ﾀｽｸの削除(&D)\tDel disabled", L"ﾀｽｸを無効にする(&O) disabled",
+                                       L"実行中のﾀｽｸを終了(&T) disabled"}),
             Shown(form.ppm.Handle()));
 }
 

@@ -505,7 +505,7 @@ TEST_F(MainTaskDialogTest, TheOffItemSavesOnlyTheEnabledElementBothWays) {
   EXPECT_EQ(on, FileBytes());
   EXPECT_TRUE(form.Manager().Tasks()[1]->Enabled());
   EXPECT_EQ(L"ﾀｽｸを無効にする(&O)", caption());
-  EXPECT_NE(Ansi(L"無効"), SelectedCell(TTaskListView::tcNextRun));
+  EXPECT_NE(TaskTextOfWide(L"無効"), SelectedCell(TTaskListView::tcNextRun));
   EXPECT_EQ(std::vector<std::string>{}, errorBoxes);
 
   // Stopped, the title is the file's, as after any reading.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/error_box.h"
 #include "platform/win32_handle.h"
 #include "tests/platform/message_pump_fixture.h"
+#include "tests/platform/probe_pid_fixture.h"
 #include "tests/platform/stopwatch.h"
 #include "tests/platform/temp_folder_fixture.h"
 
@@ -100,16 +102,9 @@ class RunWatcherTest : public ::testing::Test {
   // The process whose id the probe wrote to pidFile, opened to be waited for
   // and ended; null when none came within ten seconds.
   HANDLE OpenWrittenProcess(const std::string& pidFile) {
-    std::string text;
-    const bool written = PumpMessagesUntil(
-        [&] {
-          text = wintest::ReadBytes(pidFile);
-          return !text.empty() && text.back() == '\n';
-        },
-        10000);
-    if (!written) return nullptr;
-    const DWORD id = std::stoul(text);
-    FOpened.emplace_back(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
+    const std::optional<DWORD> id = wintest::WrittenProcessId(pidFile, 10000);
+    if (!id) return nullptr;
+    FOpened.emplace_back(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, *id));
     return FOpened.back().Get();
   }
 

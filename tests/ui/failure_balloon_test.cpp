@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_watch.h"
 #include "platform/ansi_text.h"
 
 namespace zarn {
@@ -20,6 +21,17 @@ TCheckFailure Launch(const std::string& name, std::int32_t code) {
 
 TCheckFailure Reading(const std::string& path, const std::string& reason) {
   return {.task = nullptr, .generation = 0, .name = path, .resultCode = 0, .reason = reason, .ended = {}};
+}
+
+// A run that ended badly: task is the listed task of its name.
+TCheckFailure Ended(const std::string& name, std::uint32_t exitCode,
+                    TStopCause cause = TStopCause::scNone) {
+  return {.task = kSomeTask,
+          .generation = 1,
+          .name = name,
+          .resultCode = 0,
+          .reason = {},
+          .ended = TRunEndFailure{exitCode, cause}};
 }
 
 TCheckFailure FileTrouble(const std::string& path, TFileTrouble trouble,
@@ -63,6 +75,19 @@ TEST(FailureBalloonText, NamesTheFirstFailureWithItsReasonAndCountsTheRest) {
       {"a code without a text of its own",
        {Launch("t", 7)},
        L"ﾀｽｸ「t」を実行できませんでした。\n起動できませんでした。(ｺｰﾄﾞ 7)"},
+      {"a run that ended with exit code 3",
+       {Ended("backup", 3)},
+       L"ﾀｽｸ「backup」は終了ｺｰﾄﾞ 3 で終了しました。"},
+      {"a crash, then a queued launch the shell refused and another end",
+       {Ended("crash", 0xC0000005u), Launch("queued", 2), Ended("b", 1)},
+       L"ﾀｽｸ「crash」は終了ｺｰﾄﾞ 0xC0000005 で終了しました。" + more},
+      {"a run ended for its time limit",
+       {Ended("hangs", kStopExitCode, TStopCause::scTimeLimit)},
+       L"ﾀｽｸ「hangs」は時間の上限で終了しました。"},
+      {"a queued launch the shell refused, then an end",
+       {Launch("queued", 2), Ended("b", 1)},
+       L"ﾀｽｸ「queued」を実行できませんでした。\nﾌｧｲﾙが見つかりません。(ｺｰﾄﾞ 2)\nほかに 1 "
+       L"件失敗しました。"},
       // A long first failure gives way to the count.
       {"a long name",
        {Launch(longName, 0), Launch("b", 2), Launch("c", 2)},

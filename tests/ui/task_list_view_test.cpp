@@ -93,16 +93,16 @@ class TaskListViewTest : public UiTest {
   std::unique_ptr<TTaskListView> FView;
 };
 
-TEST_F(TaskListViewTest, SetsUpThirteenColumnsAndStaysHiddenUntilTheFirstFill) {
+TEST_F(TaskListViewTest, SetsUpFourteenColumnsAndStaysHiddenUntilTheFirstFill) {
   struct Column {
     const wchar_t* header;
     int width;
   } const columns[] = {{L"", 32},       {L"タスク名", 100},   {L"実行回数", 60},          {L"実行日時", 120},
-                       {L"分", 32},     {L"時", 32},          {L"日", 32},                {L"曜日", 32},
+                       {L"結果", 72},   {L"分", 32},     {L"時", 32},          {L"日", 32},                {L"曜日", 32},
                        {L"月", 32},     {L"コマンド", 128},   {L"パラメータ", 128},       {L"実行ディレクトリ", 128},
                        {L"次回実行", 120}};
-  ASSERT_EQ(13, FGrid->ColCount());
-  for (int col = 0; col < 13; ++col) {
+  ASSERT_EQ(14, FGrid->ColCount());
+  for (int col = 0; col < 14; ++col) {
     EXPECT_EQ(TaskTextOfWide(columns[col].header), FGrid->Cells(col, 0)) << col;
     EXPECT_EQ(columns[col].width, FGrid->ColWidths(col)) << col;
   }
@@ -126,6 +126,7 @@ struct DpiCase {
   int runCountsWidth;
   int lastRunWidth;
   int commandWidth;
+  int resultWidth;
 };
 
 void PrintTo(const DpiCase& c, std::ostream* out) { *out << c.dpi << " DPI"; }
@@ -146,6 +147,7 @@ TEST_P(TaskListDpiTest, EverySizeOfTheGridFollowsTheScreenDpi) {
   EXPECT_EQ(c.runCountsWidth, FGrid->ColWidths(TTaskListView::tcRunCounts));
   EXPECT_EQ(c.lastRunWidth, FGrid->ColWidths(TTaskListView::tcLastRun));
   EXPECT_EQ(c.lastRunWidth, FGrid->ColWidths(TTaskListView::tcNextRun));
+  EXPECT_EQ(c.resultWidth, FGrid->ColWidths(TTaskListView::tcResult));
   for (int col = TTaskListView::tcCommand; col <= TTaskListView::tcDefaultDir; ++col) {
     EXPECT_EQ(c.commandWidth, FGrid->ColWidths(col)) << col;
   }
@@ -154,9 +156,9 @@ TEST_P(TaskListDpiTest, EverySizeOfTheGridFollowsTheScreenDpi) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, TaskListDpiTest,
-                         ::testing::Values(DpiCase{96, 15, 32, 100, 60, 120, 128},
-                                           DpiCase{120, 19, 40, 125, 75, 150, 160},
-                                           DpiCase{144, 23, 48, 150, 90, 180, 192}));
+                         ::testing::Values(DpiCase{96, 15, 32, 100, 60, 120, 128, 72},
+                                           DpiCase{120, 19, 40, 125, 75, 150, 160, 90},
+                                           DpiCase{144, 23, 48, 150, 90, 180, 192, 108}));
 
 TEST_F(TaskListViewTest, ARowShowsEveryTextOfItsTask) {
   Load("<zarntab version='1.1'><task name='nightly'><command>C:\\bin\\backup.exe</command>"
@@ -166,9 +168,9 @@ TEST_F(TaskListViewTest, ARowShowsEveryTextOfItsTask) {
   // 2027-03-01 is a Monday: the next day 1 to 15 of February that is a Monday
   // or a Wednesday, at 3:00, is 2028-02-02.
   const std::string next = FSystem.DateTimeText(EncodeDateTime({2028, 2, 2, 3, 0, 0, 0}));
-  const std::vector<std::string> expected{"",    "nightly", "0:0/0", "",    "0,30", "3", "1-15",
+  const std::vector<std::string> expected{"",    "nightly", "0:0/0", "",    "",  "0,30", "3", "1-15",
                                           "1,3", "2",       "C:\\bin\\backup.exe", "/all /quiet", "C:\\work", next};
-  for (int col = 0; col < 13; ++col) EXPECT_EQ(expected[static_cast<size_t>(col)], FGrid->Cells(col, 1)) << col;
+  for (int col = 0; col < 14; ++col) EXPECT_EQ(expected[static_cast<size_t>(col)], FGrid->Cells(col, 1)) << col;
   EXPECT_EQ(&Task(0), FView->GetSelectedTask());
 }
 
@@ -213,7 +215,7 @@ TEST_P(TaskListRunTest, CountsLastRunAndRowColourFollowTheLaunches) {
   EXPECT_EQ(c.results.empty() ? "" : FSystem.DateTimeText(Task(1).LastRun()), FGrid->Cells(3, 2));
   const TRendering picture(FGrid->Handle());
   // The command cell, and the row number the grid paints in the row's colour.
-  for (const int col : {9, 0}) {
+  for (const int col : {int{TTaskListView::tcCommand}, 0}) {
     const RECT cell = FGrid->CellRect(col, 2);
     const int red = PixelsOf(picture, cell, kRed);
     const int blue = PixelsOf(picture, cell, kBlue);
@@ -226,7 +228,7 @@ TEST_P(TaskListRunTest, CountsLastRunAndRowColourFollowTheLaunches) {
     }
   }
   // The other row keeps the grid's colours.
-  const RECT other = FGrid->CellRect(9, 1);
+  const RECT other = FGrid->CellRect(TTaskListView::tcCommand, 1);
   EXPECT_EQ(0, PixelsOf(picture, other, kRed) + PixelsOf(picture, other, kBlue));
 }
 
@@ -245,14 +247,14 @@ TEST_F(TaskListViewTest, ATaskThatCanNeverRunShowsNoneInRedWhateverItsRow) {
   Run(Task(1), {42});
   FView->FillGrid();
 
-  EXPECT_EQ(FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, 12, 1, 0, 0})), FGrid->Cells(12, 1));
-  EXPECT_EQ(TaskTextOfWide(L"なし"), FGrid->Cells(12, 2));
+  EXPECT_EQ(FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, 12, 1, 0, 0})), FGrid->Cells(TTaskListView::tcNextRun, 1));
+  EXPECT_EQ(TaskTextOfWide(L"なし"), FGrid->Cells(TTaskListView::tcNextRun, 2));
   const TRendering picture(FGrid->Handle());
-  const RECT never = FGrid->CellRect(12, 2);
+  const RECT never = FGrid->CellRect(TTaskListView::tcNextRun, 2);
   EXPECT_LT(0, PixelsOf(picture, never, kRed));
   EXPECT_EQ(0, PixelsOf(picture, never, kBlue));
-  EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(9, 2), kBlue)) << "the rest of the row stays blue";
-  EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(12, 1), kRed));
+  EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(TTaskListView::tcCommand, 2), kBlue)) << "the rest of the row stays blue";
+  EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(TTaskListView::tcNextRun, 1), kRed));
 
 }
 
@@ -300,7 +302,7 @@ TEST_F(TaskListViewTest, ATaskWithSomethingToTellHasACornerMarkAndItsNote) {
   const TRendering picture(FGrid->Handle());
   for (const auto& r : rows) {
     EXPECT_EQ(r.note, FView->NoteOfRow(r.row)) << r.row;
-    const RECT cell = FGrid->CellRect(12, r.row);
+    const RECT cell = FGrid->CellRect(TTaskListView::tcNextRun, r.row);
     const RECT corner{cell.right - 4, cell.top, cell.right, cell.top + 4};
     EXPECT_EQ(!r.note.empty(), PixelsOf(picture, corner, mark) > 0) << r.row;
     EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(11, r.row), mark)) << "only the next-run cell";
@@ -313,8 +315,8 @@ TEST_F(TaskListViewTest, EveryFillTakesTheTimesAfresh) {
   const auto text = [this](int hour, int minute) {
     return FSystem.DateTimeText(EncodeDateTime({2027, 3, 1, hour, minute, 0, 0}));
   };
-  EXPECT_EQ(text(12, 15), FGrid->Cells(12, 1));
-  EXPECT_EQ(text(12, 1), FGrid->Cells(12, 2));
+  EXPECT_EQ(text(12, 15), FGrid->Cells(TTaskListView::tcNextRun, 1));
+  EXPECT_EQ(text(12, 1), FGrid->Cells(TTaskListView::tcNextRun, 2));
   struct Step {
     int hour, minute, second;
     int everyMinute[2], hourly[2];  // hour and minute of the next runs
@@ -327,8 +329,8 @@ TEST_F(TaskListViewTest, EveryFillTakesTheTimesAfresh) {
     FSystem.now = EncodeDateTime({2027, 3, 1, step.hour, step.minute, step.second, 0});
     Run(Task(1), {42});
     FView->FillGrid();
-    EXPECT_EQ(text(step.everyMinute[0], step.everyMinute[1]), FGrid->Cells(12, 2)) << step.why;
-    EXPECT_EQ(text(step.hourly[0], step.hourly[1]), FGrid->Cells(12, 1)) << step.why;
+    EXPECT_EQ(text(step.everyMinute[0], step.everyMinute[1]), FGrid->Cells(TTaskListView::tcNextRun, 2)) << step.why;
+    EXPECT_EQ(text(step.hourly[0], step.hourly[1]), FGrid->Cells(TTaskListView::tcNextRun, 1)) << step.why;
     EXPECT_EQ(FSystem.DateTimeText(FSystem.now), FGrid->Cells(3, 2)) << step.why;
   }
 }
@@ -358,8 +360,8 @@ TEST_F(TaskListViewTest, AUsersSortSurvivesUpdatesAndAReloadBringsBackTheFilesOr
   FGrid->SetRow(3);
   EXPECT_EQ(&Task(2), FView->GetSelectedTask());
   const TRendering picture(FGrid->Handle());
-  EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(9, 2), kRed)) << "b's row moved with b";
-  EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(9, 3), kBlue)) << "a's row moved with a";
+  EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(TTaskListView::tcCommand, 2), kRed)) << "b's row moved with b";
+  EXPECT_LT(0, PixelsOf(picture, FGrid->CellRect(TTaskListView::tcCommand, 3), kBlue)) << "a's row moved with a";
 
   Load(xml);
   EXPECT_EQ((std::vector<std::string>{"b", "c", "a"}), Column(1));
@@ -388,7 +390,7 @@ TEST_F(TaskListViewTest, AfterAFailedReloadNoRowCarriesATask) {
   EXPECT_TRUE(FGrid->Visible());
   EXPECT_EQ(nullptr, FView->GetSelectedTask());
   const TRendering picture(FGrid->Handle());
-  EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(9, 1), kRed)) << "drawn in the default colours";
+  EXPECT_EQ(0, PixelsOf(picture, FGrid->CellRect(TTaskListView::tcCommand, 1), kRed)) << "drawn in the default colours";
 
   // A successful reading brings the rows back.
   Load(ScheduleXml({{"third", "third.exe"}}));

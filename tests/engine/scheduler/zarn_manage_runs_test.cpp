@@ -138,6 +138,24 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{3, "ended: exit code 3 after 75 s.", true},
                       EndCase{0xC0000005u, "ended: exit code 3221225477 after 75 s.", true}));
 
+// A name outside the code page is logged in the log's one form for task
+// texts (<U+00FA>), the same in the launch's, the end's and the stop's lines.
+TEST_F(RunFollowing, AnEndAndAStopNameTheTaskAsItsLaunchLineDoes) {
+  Load("<?xml version='1.0' encoding='UTF-8'?><zarntab version='1.1'><task name='M\xC3\xBAsica'>"
+       "<command>t.bat</command><minute>0</minute></task></zarntab>");
+  Start();
+  RunTo(WallAt(12, 0, 10));
+  ASSERT_EQ(1u, system.runs.InProgress());
+  manager->ExecuteByHand(Task(), true);
+  system.runs.End(system.runs.started[0].id, 3);
+  ASSERT_TRUE(manager->StopRun(Task()));
+  system.runs.EndStopped();
+  const std::string name = "M<U+00FA>sica";
+  EXPECT_EQ((std::vector<std::string>{kLaunched, kLaunched, "ended: exit code 3 after S s.", "stopped: by the user.",
+                                      "ended: exit code 1 after S s."}),
+            TaskLines(name, true));
+}
+
 struct UnfollowedCase {
   const char* name;
   bool givesProcess;
