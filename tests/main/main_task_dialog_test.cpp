@@ -402,6 +402,27 @@ TEST_F(MainTaskDialogTest, TheShowChoiceIsWrittenOnlyWhenChanged) {
   EXPECT_NE(std::string::npos, FileBytes().find("<parameter>-v</parameter>"));
 }
 
+// The catch-up box (Alt+K), its whole row its caption, asks for a missed
+// run to be made good once: written as 1 when switched on.
+TEST_F(MainTaskDialogTest, TheCatchUpCheckBoxIsReachedByItsKeyAndWritten) {
+  TMainForm& form = OpenTwoTasks();
+  Choose(form.FileTaskEditItem);
+  ASSERT_NE(nullptr, Dialog());
+  EXPECT_FALSE(Dialog()->CheckBoxes[tvCatchUp].Checked());
+  EXPECT_EQ(L"PCが停止中で実行できなかった分を、次に確認したとき1回だけ実行(&K)",
+            Dialog()->CheckBoxes[tvCatchUp].Text());
+  PostMessageW(GetFocus(), WM_SYSCHAR, L'k', 1 << 29);
+  PumpKeys();
+  EXPECT_EQ(Dialog()->CheckBoxes[tvCatchUp].Handle(), GetFocus());
+  EXPECT_TRUE(Dialog()->CheckBoxes[tvCatchUp].Checked());
+  Press(VK_RETURN);
+  ASSERT_EQ(nullptr, Dialog());
+  EXPECT_NE(std::string::npos, FileBytes().find("<catchup>1</catchup>", FileBytes().find("'report'")));
+  ASSERT_EQ(2u, form.Manager().Tasks().size());
+  EXPECT_TRUE(form.Manager().Tasks()[1]->CatchesUp());
+  EXPECT_FALSE(form.Manager().Tasks()[0]->CatchesUp());
+}
+
 // The check box (Alt+E) turns the task off: written only when switched.
 TEST_F(MainTaskDialogTest, TheEnabledCheckBoxIsWrittenOnlyWhenSwitched) {
   TMainForm& form = OpenTwoTasks();
