@@ -48,11 +48,26 @@ void ForceDirectories(const std::string& directory) {
 
 namespace {
 
+// Two Zarns on two schedule files may share one log folder, and a reading
+// holds the day's file while it writes its blocks: the other one waits its
+// turn, a few seconds at most, rather than losing its line.
+constexpr DWORD kSharedLogWaitMs = 5000;
+constexpr DWORD kSharedLogRetryMs = 10;
+
+HANDLE OpenForWritingInTurn(const std::string& path) {
+  for (DWORD waited = 0;; waited += kSharedLogRetryMs) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION || waited >= kSharedLogWaitMs) {
+      return file;
+    }
+    Sleep(kSharedLogRetryMs);
+  }
+}
+
 class Win32AppendingFile : public IAppendingFile {
  public:
-  explicit Win32AppendingFile(const std::string& path)
-      : FFile(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
+  explicit Win32AppendingFile(const std::string& path) : FFile(OpenForWritingInTurn(path)) {
     if (!FFile) RaiseLastIoError();
   }
 

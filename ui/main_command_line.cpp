@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/format.h"
+#include "platform/error_box.h"
 #include "platform/program_switches.h"
 #include "platform/win32_files.h"
 
@@ -21,8 +22,14 @@ void TMainForm::ShowAtStart(int showCommand) {
     return;
   }
   // The window waits in the notification area; the command line is handled
-  // now, as its first show would.
-  FormShow();
+  // now, as its first show would. No window procedure is on the stack here,
+  // so this is the boundary: a file that cannot be read is an error box and
+  // the program goes on in its icon.
+  try {
+    FormShow();
+  } catch (...) {
+    ShowCurrentException();
+  }
 }
 
 void TMainForm::HandleCommandLine() {

@@ -119,17 +119,25 @@ TEST_F(MainCommandLineTest, HiddenStartsInTheNotificationAreaWithOrWithoutAutoSt
   }
 }
 
+// Shown or started hidden (as at logon, where no window procedure is on the
+// stack when the command line is handled), the program goes on without it.
 TEST_F(MainCommandLineTest, AFileThatCannotBeReadIsReportedAndTheWindowShowsWithoutASchedule) {
   const std::string broken = folder / "broken.xml";
   wintest::WriteBytes(broken, "<?xml version='1.0'?><other/>");
-  TMainForm& form = Open({broken, "--auto-start"});
-  ASSERT_EQ(1u, errorBoxes.size());
-  errorBoxes.clear();
-  EXPECT_TRUE(IsWindowVisible(form.Handle()));
-  EXPECT_FALSE(form.ScheduleLoaded());
-  EXPECT_FALSE(form.Manager().Enabled());
-  EXPECT_EQ("", form.ScheduleFileName());
-  EXPECT_FALSE(form.Grid.Visible());
+  for (const bool hidden : {false, true}) {
+    std::vector<std::string> parameters = {broken, "--auto-start"};
+    if (hidden) parameters.push_back("--hidden");
+    TMainForm& form = Open(parameters);
+    ASSERT_EQ(1u, errorBoxes.size()) << (hidden ? "hidden" : "shown");
+    errorBoxes.clear();
+    EXPECT_EQ(!hidden, IsWindowVisible(form.Handle()) != FALSE);
+    EXPECT_TRUE(form.TrayIcon->Visible());
+    EXPECT_FALSE(form.ScheduleLoaded());
+    EXPECT_FALSE(form.Manager().Enabled());
+    EXPECT_EQ("", form.ScheduleFileName());
+    EXPECT_FALSE(form.Grid.Visible());
+    Close();
+  }
 }
 
 }  // namespace
