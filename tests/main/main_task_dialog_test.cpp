@@ -67,6 +67,19 @@ std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()
 
 class MainTaskDialogTest : public MainFormTest {
  protected:
+  // Opens the second task's dialog, switches the check box of value by its
+  // mnemonic (the box its caption names, checked as wasChecked) and saves.
+  void SwitchCheckBoxByItsKey(TTaskValue value, wchar_t key, const std::wstring& caption, bool wasChecked) {
+    Choose(Form().FileTaskEditItem);
+    ASSERT_NE(nullptr, Dialog());
+    EXPECT_EQ(wasChecked, Dialog()->CheckBoxes[value].Checked());
+    EXPECT_EQ(caption, Dialog()->CheckBoxes[value].Text());
+    PostMessageW(GetFocus(), WM_SYSCHAR, key, 1 << 29);
+    PumpKeys();
+    EXPECT_EQ(Dialog()->CheckBoxes[value].Handle(), GetFocus());
+    EXPECT_EQ(!wasChecked, Dialog()->CheckBoxes[value].Checked());
+    Press(VK_RETURN);
+  }
   // Opens the schedule of two tasks, the second row selected.
   TMainForm& OpenTwoTasks() {
     schedule = folder / "tasks.xml";
@@ -406,16 +419,8 @@ TEST_F(MainTaskDialogTest, TheShowChoiceIsWrittenOnlyWhenChanged) {
 // run to be made good once: written as 1 when switched on.
 TEST_F(MainTaskDialogTest, TheCatchUpCheckBoxIsReachedByItsKeyAndWritten) {
   TMainForm& form = OpenTwoTasks();
-  Choose(form.FileTaskEditItem);
-  ASSERT_NE(nullptr, Dialog());
-  EXPECT_FALSE(Dialog()->CheckBoxes[tvCatchUp].Checked());
-  EXPECT_EQ(L"PCが停止中で実行できなかった分を、次に確認したとき1回だけ実行(&K)",
-            Dialog()->CheckBoxes[tvCatchUp].Text());
-  PostMessageW(GetFocus(), WM_SYSCHAR, L'k', 1 << 29);
-  PumpKeys();
-  EXPECT_EQ(Dialog()->CheckBoxes[tvCatchUp].Handle(), GetFocus());
-  EXPECT_TRUE(Dialog()->CheckBoxes[tvCatchUp].Checked());
-  Press(VK_RETURN);
+  SwitchCheckBoxByItsKey(tvCatchUp, L'k', L"PCが停止中で実行できなかった分を、次に確認したとき1回だけ実行(&K)",
+                         false);
   ASSERT_EQ(nullptr, Dialog());
   EXPECT_NE(std::string::npos, FileBytes().find("<catchup>1</catchup>", FileBytes().find("'report'")));
   ASSERT_EQ(2u, form.Manager().Tasks().size());
@@ -426,15 +431,7 @@ TEST_F(MainTaskDialogTest, TheCatchUpCheckBoxIsReachedByItsKeyAndWritten) {
 // The check box (Alt+E) turns the task off: written only when switched.
 TEST_F(MainTaskDialogTest, TheEnabledCheckBoxIsWrittenOnlyWhenSwitched) {
   TMainForm& form = OpenTwoTasks();
-  Choose(form.FileTaskEditItem);
-  ASSERT_NE(nullptr, Dialog());
-  EXPECT_TRUE(Dialog()->CheckBoxes[tvEnabled].Checked());
-  EXPECT_EQ(L"有効(&E)", Dialog()->CheckBoxes[tvEnabled].Text());
-  PostMessageW(GetFocus(), WM_SYSCHAR, L'e', 1 << 29);
-  PumpKeys();
-  EXPECT_EQ(Dialog()->CheckBoxes[tvEnabled].Handle(), GetFocus());
-  EXPECT_FALSE(Dialog()->CheckBoxes[tvEnabled].Checked());
-  Press(VK_RETURN);
+  SwitchCheckBoxByItsKey(tvEnabled, L'e', L"有効(&E)", true);
   ASSERT_EQ(nullptr, Dialog());
   EXPECT_NE(std::string::npos, FileBytes().find("<enabled>0</enabled>", FileBytes().find("'report'")));
   ASSERT_EQ(2u, form.Manager().Tasks().size());
