@@ -5,13 +5,7 @@
 # must hold its declaration, the root and that task. Screenshots go to OUT.
 # Run by hand: tests/main/new_file_by_keys.sh BUILD_DIR OUT
 set -u
-build=$(cd "$1" && pwd)
-out=$(mkdir -p "$2" && cd "$2" && pwd)
-source "$(dirname "$0")/../../scripts/wine-env" "$build"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-cp "$build/zarn.exe" .
+source "$(dirname "$0")/by_keys_session.sh" "$@"
 "$ZARN_WINE" ./zarn.exe >zarn.out 2>&1 &
 zarn=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zarn ver' 2>/dev/null | head -n 1)

@@ -6,13 +6,8 @@
 # go to OUT (the one in docs/ is result-column.png); the log must hold both
 # ends. Run by hand: tests/main/result_column_by_keys.sh BUILD_DIR OUT
 set -u
-build=$(cd "$1" && pwd)
-out=$(mkdir -p "$2" && cd "$2" && pwd)
-source "$(dirname "$0")/../../scripts/wine-env" "$build"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-cp "$build/zarn.exe" "$build/run_probe.exe" .
+source "$(dirname "$0")/by_keys_session.sh" "$@"
+cp "$build/run_probe.exe" .
 printf '[Position]\r\nLeft=10\r\nTop=10\r\nWidth=1150\r\nHeight=200\r\n' >zarn.ini
 task() {  # name parameter
   printf '%s\r\n' "  <task name='$1'>" "    <command>run_probe.exe</command>" "    <parameter>$2</parameter>" \

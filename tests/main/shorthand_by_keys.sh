@@ -6,13 +6,7 @@
 # to OUT (the one in docs/ is the question's); the file must hold the
 # rewrites. Run by hand: tests/main/shorthand_by_keys.sh BUILD_DIR OUT
 set -u
-build=$(cd "$1" && pwd)
-out=$(mkdir -p "$2" && cd "$2" && pwd)
-source "$(dirname "$0")/../../scripts/wine-env" "$build"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-cp "$build/zarn.exe" .
+source "$(dirname "$0")/by_keys_session.sh" "$@"
 printf '%s\r\n' "<?xml version='1.0' encoding='UTF-8'?>" "<zarntab version='1.1'>" \
   "  <task name='確認'>" "    <command>notepad.exe</command>" "    <minute>*/5</minute>" \
   "    <hour>9-17</hour>" "    <dayofweek>MON-FRI</dayofweek>" "  </task>" "</zarntab>" >sched.xml
